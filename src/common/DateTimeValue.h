@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+// A moment as the diary stores it: local days since 1899-12-30, the time of day
+// as the fraction. This module is the only place that turns it into calendar
+// terms; everything else goes through these functions.
+using DateTimeValue = double;
+
+namespace dtv {
+
+[[nodiscard]] QDate epoch();
+[[nodiscard]] DateTimeValue fromDate(const QDate& date);
+[[nodiscard]] DateTimeValue fromTime(const QTime& time);
+[[nodiscard]] DateTimeValue fromDateTime(const QDateTime& moment);
+[[nodiscard]] DateTimeValue encode(int year, int month, int day, int hour = 0, int minute = 0,
+                                   int second = 0);
+[[nodiscard]] DateTimeValue encodeTime(int hour, int minute, int second = 0);
+
+[[nodiscard]] DateTimeValue datePart(DateTimeValue value);
+[[nodiscard]] DateTimeValue timePart(DateTimeValue value);
+
+[[nodiscard]] QDate toDate(DateTimeValue value);
+[[nodiscard]] QTime toTime(DateTimeValue value);
+[[nodiscard]] QDateTime toDateTime(DateTimeValue value);
+
+// 1 = Monday .. 7 = Sunday.
+[[nodiscard]] int dayOfWeek(DateTimeValue value);
+// ISO 8601 week number; weekYear receives the year the week belongs to.
+[[nodiscard]] int isoWeek(DateTimeValue value, int* weekYear = nullptr);
+// 52 or 53: the number of ISO weeks of a calendar year.
+[[nodiscard]] int isoWeeksInYear(int year);
+
+} // namespace dtv

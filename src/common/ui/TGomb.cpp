@@ -1,0 +1,14 @@
+#include "common/ui/TGomb.h"
+
+TGomb::TGomb(QWidget* parent) : QPushButton(parent)
+{
+    resize(kDefaultWidth, kDefaultHeight);
+    setMinimumHeight(kDefaultHeight);
+    setIconSize(QSize(24, 24));
+}
+
+TGomb::TGomb(const QString& objectName, const QIcon& picture, QWidget* parent) : TGomb(parent)
+{
+    setObjectName(objectName);
+    setIcon(picture);
+}

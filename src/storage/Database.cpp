@@ -1,0 +1,216 @@
+#include "storage/Database.h"
+
+#include "common/ZirpaError.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+[[noreturn]] void raise(const QSqlError& error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    throw ZirpaError(text);
+}
+
+QString uriFor(const QString& fileName, Database::Access access)
+{
+    QString uri = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())
+                      .toString(QUrl::FullyEncoded);
+    switch (access) {
+    case Database::Access::ReadOnly:
+        return uri + QStringLiteral("?mode=ro");
+    case Database::Access::Create:
+        return uri + QStringLiteral("?mode=rwc");
+    case Database::Access::Exclusive:
+    case Database::Access::Shared:
+        break;
+    }
+    return uri + QStringLiteral("?mode=rw");
+}
+
+} // namespace
+
+Database::Database(const QString& purpose)
+    : m_connectionName(QStringLiteral("zirpa-%1-%2").arg(purpose).arg(connectionCounter.fetchAndAddOrdered(1)))
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (const ZirpaError&) {
+        // a database that cannot be flushed any more is closed regardless
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::open(Access access, const QStringList& requiredTables)
+{
+    if (isOpen())
+        close();
+    m_access = access;
+    m_requiredTables = requiredTables;
+    m_db.setDatabaseName(uriFor(m_fileName, access));
+    // A diary held by another process is reported after a short wait, not five seconds.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1500"));
+    if (!m_db.open())
+        raise(m_db.lastError());
+    try {
+        // The first read tells a corrupt or foreign file from a database.
+        QSqlQuery probe(m_db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            raise(probe.lastError());
+        probe.finish();
+        const QStringList tables = m_db.tables();
+        for (const QString& table : requiredTables) {
+            if (!tables.contains(table))
+                throw ZirpaError(QStringLiteral("%1: no table %2").arg(m_fileName, table));
+        }
+        applyAccessPragmas();
+    } catch (const ZirpaError&) {
+        m_db.close();
+        throw;
+    }
+}
+
+void Database::applyAccessPragmas()
+{
+    if (m_access == Access::ReadOnly)
+        return;
+    exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (m_access != Access::Exclusive)
+        return;
+    // Take the lock now and keep it for the whole run: no other process may
+    // open the diary while Zirpa works with it.
+    exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    QSqlQuery mode(m_db);
+    if (!mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        raise(mode.lastError());
+    mode.finish();
+    exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    exec(QStringLiteral("COMMIT"));
+}
+
+bool Database::isOpen() const
+{
+    return m_db.isOpen();
+}
+
+void Database::flush()
+{
+    if (!isOpen() || m_access == Access::ReadOnly)
+        return;
+    QSqlQuery checkpoint(m_db);
+    if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        raise(checkpoint.lastError());
+    checkpoint.finish();
+}
+
+void Database::close()
+{
+    if (!isOpen())
+        return;
+    if (m_inTransaction) {
+        m_db.rollback();
+        m_inTransaction = false;
+    }
+    m_db.close();
+}
+
+void Database::beginTransaction()
+{
+    if (!m_db.transaction())
+        raise(m_db.lastError());
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_db.commit())
+        raise(m_db.lastError());
+    m_inTransaction = false;
+    flush();
+}
+
+void Database::rollback()
+{
+    m_inTransaction = false;
+    if (!m_db.rollback())
+        raise(m_db.lastError());
+}
+
+void Database::repairInPlace()
+{
+    const QString tmp = m_fileName + QStringLiteral(".tmp");
+    const Access access = m_access;
+    QFile::remove(tmp);
+    {
+        QSqlQuery vacuum(m_db);
+        vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+        vacuum.addBindValue(tmp);
+        if (!vacuum.exec()) {
+            const QSqlError error = vacuum.lastError();
+            QFile::remove(tmp);
+            raise(error);
+        }
+    }
+    flush();
+    close();
+    // rename(2) replaces the file atomically: either the old or the new one is there.
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+        QFile::remove(tmp);
+        open(access, m_requiredTables);
+        throw ZirpaError(QStringLiteral("%1: %2").arg(m_fileName, QString::fromLocal8Bit(strerror(errno))));
+    }
+    open(access, m_requiredTables);
+}
+
+void Database::exec(const QString& sql)
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(sql))
+        raise(query.lastError());
+}
+
+void Database::execScript(const QString& script)
+{
+    const QVariant handle = m_db.driver()->handle();
+    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    if (!sqlite)
+        throw ZirpaError(QStringLiteral("no database connection"));
+    char* error = nullptr;
+    if (sqlite3_exec(sqlite, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : "SQL error");
+        sqlite3_free(error);
+        throw ZirpaError(text);
+    }
+}
+
+QStringList Database::columnsOf(const QString& table)
+{
+    QStringList columns;
+    const QSqlRecord record = m_db.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    return columns;
+}

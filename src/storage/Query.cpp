@@ -1,0 +1,86 @@
+#include "storage/Query.h"
+
+#include "common/ZirpaError.h"
+#include "storage/Database.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+Query::Query(Database& database) : m_db(database) {}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+    m_params.clear();
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.startsWith(u':') ? name : u':' + name, value);
+}
+
+void Query::run()
+{
+    close();
+    m_query = QSqlQuery(m_db.connection());
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(m_sql)) {
+        const QSqlError error = m_query.lastError();
+        throw ZirpaError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    }
+    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
+        m_query.bindValue(it.key(), it.value());
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        throw ZirpaError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    }
+}
+
+void Query::open()
+{
+    run();
+    m_open = true;
+    m_onRow = m_query.next();
+}
+
+void Query::exec()
+{
+    run();
+    m_open = false;
+}
+
+void Query::close()
+{
+    if (m_query.isActive())
+        m_query.finish();
+    m_open = false;
+    m_onRow = false;
+}
+
+bool Query::next()
+{
+    m_onRow = m_open && m_query.next();
+    return m_onRow;
+}
+
+QVariant Query::value(const QString& column) const
+{
+    if (!m_onRow)
+        throw ZirpaError(QStringLiteral("no current row"));
+    const int index = m_query.record().indexOf(column);
+    if (index < 0)
+        throw ZirpaError(QStringLiteral("no such column: %1").arg(column));
+    const QVariant v = m_query.value(index);
+    return v.isNull() ? QVariant() : v;
+}
+
+qint64 Query::lastInsertId() const
+{
+    return m_query.lastInsertId().toLongLong();
+}
+
+int Query::rowsAffected() const
+{
+    return m_query.numRowsAffected();
+}

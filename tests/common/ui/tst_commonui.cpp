@@ -1,0 +1,228 @@
+#include "common/Languages.h"
+#include "common/ui/Help.h"
+#include "common/ui/Launcher.h"
+#include "common/ui/MessageBoxes.h"
+#include "common/ui/TFkerdes.h"
+#include "common/ui/TGomb.h"
+#include "common/ui/WindowUtil.h"
+#include "support/RecordingPrompter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class RecordingLauncher : public SystemLauncher
+{
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        started << program;
+        startedArguments = arguments;
+        return true;
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    QStringList started;
+    QStringList startedArguments;
+    QList<QUrl> opened;
+};
+
+void makeFile(const QString& path, bool executable)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    if (executable)
+        QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
+}
+
+// Answers the question dialog that is about to open by typing the keys.
+void typeIntoNextQuestion(const QList<int>& keys)
+{
+    QTimer::singleShot(0, [keys] {
+        auto* dialog = qobject_cast<TFkerdes*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (int key : keys) {
+            QTest::keyClick(dialog, Qt::Key(key));
+            if (key == Qt::Key_Escape)
+                QVERIFY(dialog->isVisible()); // Esc is no answer
+        }
+    });
+}
+
+} // namespace
+
+class TestCommonUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Languages::instance().reset(); }
+
+    void questionAnsweredByAcceleratorLetters_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("N") << QList<int>{Qt::Key_N} << false;
+        QTest::newRow("I") << QList<int>{Qt::Key_I} << true;
+        QTest::newRow("Esc first, then I") << QList<int>{Qt::Key_Escape, Qt::Key_I} << true;
+        QTest::newRow("other letters ignored") << QList<int>{Qt::Key_Y, Qt::Key_N} << false;
+    }
+
+    void questionAnsweredByAcceleratorLetters()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, answer);
+        typeIntoNextQuestion(keys);
+        QCOMPARE(AskYesNo(QStringLiteral("Biztosan?")), answer);
+    }
+
+    void questionDialogLayout()
+    {
+        TFkerdes dialog(QStringLiteral("Biztosan?"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Kérdés"));
+        QCOMPARE(dialog.SBigen->text(), QStringLiteral("&IGEN"));
+        QCOMPARE(dialog.SBnem->text(), QStringLiteral("&NEM"));
+        QVERIFY(dialog.Mkerdes->isReadOnly());
+        QVERIFY(dialog.Mkerdes->font().bold());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    }
+
+    void messageBoxesCarryTheirTitles()
+    {
+        RecordingPrompterScope scope;
+        ShowErrorBox(QStringLiteral("e"));
+        ShowWarningBox(QStringLiteral("w"));
+        ShowInfoBox(QStringLiteral("i"));
+        const auto& m = scope.prompter.messages;
+        QCOMPARE(m.size(), 3);
+        QCOMPARE(m[0].kind, Prompter::MessageKind::Error);
+        QCOMPARE(m[0].title, QStringLiteral("Hiba!"));
+        QCOMPARE(m[1].title, QStringLiteral("Figyelem!"));
+        QCOMPARE(m[2].title, QStringLiteral("Üzenet"));
+        QCOMPARE(m[2].text, QStringLiteral("i"));
+    }
+
+    void runProgramOrFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("my tools"));
+        const QString windowsProgram = dir.filePath("my tools/app.exe");
+        const QString linuxProgram = dir.filePath("my tools/viewer");
+        const QString document = dir.filePath("my tools/jegyzet.txt");
+        makeFile(windowsProgram, true);
+        makeFile(linuxProgram, true);
+        makeFile(document, false);
+        makeFile(dir.filePath("my tools/APP.EXE"), true);
+
+        RecordingLauncher launcher;
+        ScopedLauncher scope(launcher);
+
+        QVERIFY(RunProgramOrFile(windowsProgram + " \"my notes.txt\" -x"));
+        QCOMPARE(launcher.started, QStringList{windowsProgram});
+        QCOMPARE(launcher.startedArguments, (QStringList{"my notes.txt", "-x"}));
+
+        launcher.started.clear();
+        QVERIFY(RunProgramOrFile(linuxProgram + " \"" + document + "\""));
+        QCOMPARE(launcher.started, QStringList{linuxProgram});
+        QCOMPARE(launcher.startedArguments, QStringList{document});
+
+        QVERIFY(RunProgramOrFile("https://example.org/a b"));
+        QVERIFY(RunProgramOrFile(document));
+        QCOMPARE(launcher.opened.size(), 2);
+        QCOMPARE(launcher.opened[0].scheme(), QStringLiteral("https"));
+        QCOMPARE(launcher.opened[1], QUrl::fromLocalFile(document));
+
+        // A capital extension is not split: the whole text names a file that is not there.
+        launcher.started.clear();
+        QVERIFY(!RunProgramOrFile(dir.filePath("my tools/APP.EXE") + " /s"));
+        QVERIFY(!RunProgramOrFile(dir.filePath("missing.txt")));
+        QVERIFY(!RunProgramOrFile(QString()));
+        QVERIFY(launcher.started.isEmpty());
+        QCOMPARE(launcher.opened.size(), 2);
+    }
+
+    void helpPages()
+    {
+        QTemporaryDir dir;
+        qputenv("ZIRPA_HOME", dir.path().toUtf8());
+        RecordingPrompterScope prompts;
+        RecordingLauncher launcher;
+        ScopedLauncher scope(launcher);
+
+        QCOMPARE(HelpFileName(), QString());
+        QCOMPARE(prompts.prompter.messages.size(), 1);
+        QCOMPARE(prompts.prompter.messages[0].text,
+                 QStringLiteral("A súgófájl (%1/zirpa.html) nem található!").arg(dir.path()));
+
+        makeFile(dir.filePath("zirpa.html"), false);
+        QCOMPARE(HelpFileName(), dir.filePath("zirpa.html"));
+        makeFile(dir.filePath("zirpa_hu.html"), false);
+        QCOMPARE(HelpFileName(), dir.filePath("zirpa_hu.html"));
+        Languages::instance().setLanguage(1033); // no English page: the fallback
+        QCOMPARE(HelpFileName(), dir.filePath("zirpa.html"));
+
+        ShowHelpTopic(270);
+        QCOMPARE(launcher.opened.size(), 1);
+        QCOMPARE(launcher.opened[0].fragment(), QStringLiteral("topic-270"));
+        QCOMPARE(launcher.opened[0].toLocalFile(), dir.filePath("zirpa.html"));
+        qputenv("ZIRPA_HOME", "/nonexistent-zirpa-home");
+    }
+
+    void helpKeyPressesVisibleHelpButton()
+    {
+        QWidget window;
+        auto* help = new QPushButton(&window);
+        int clicks = 0;
+        connect(help, &QPushButton::clicked, [&clicks] { ++clicks; });
+        window.show();
+        bool handled = false;
+        HandleHelpKey(Qt::Key_F2, handled, help);
+        QVERIFY(!handled);
+        HandleHelpKey(Qt::Key_F1, handled, help);
+        QVERIFY(handled);
+        QCOMPARE(clicks, 1);
+        help->hide();
+        HandleHelpKey(Qt::Key_F1, handled, help);
+        QCOMPARE(clicks, 1);
+    }
+
+    void digitKeyFilterSwallowsOtherCharacters()
+    {
+        QLineEdit edit;
+        DigitKeyFilter::installOn(&edit);
+        QTest::keyClicks(&edit, QStringLiteral("1a2-3 "));
+        QCOMPARE(edit.text(), QStringLiteral("123"));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QStringLiteral("12"));
+    }
+
+    void windowHelpers()
+    {
+        TGomb button;
+        QCOMPARE(button.size(), QSize(100, 40));
+        QWidget window;
+        window.resize(300, 200);
+        FitToScreen(&window);
+        const QRect screen = window.screen()->geometry();
+        QCOMPARE(window.pos(), screen.topLeft());
+        QCOMPARE(window.size(), QSize(screen.width(), screen.height() - 60));
+        window.setGeometry(10, 20, 300, 200);
+        MakeTopmost(&window);
+        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(window.geometry(), QRect(10, 20, 300, 200));
+    }
+};
+
+QTEST_MAIN(TestCommonUi)
+#include "tst_commonui.moc"

@@ -1,0 +1,302 @@
+#include "common/ZirpaError.h"
+#include "storage/Database.h"
+#include "storage/Query.h"
+#include "storage/TDM.h"
+#include "storage/TableCursor.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+QStringList indexesOf(Database& db, const QString& table)
+{
+    QStringList names;
+    QSqlQuery q(db.connection());
+    q.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
+    q.addBindValue(table);
+    q.exec();
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+qint64 appendTodo(TableCursor& todo, const QString& leiras)
+{
+    todo.append();
+    todo.setValue("leiras", leiras);
+    todo.post();
+    return todo.lastInsertId();
+}
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void schemaHasEveryFieldAndIndex()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        const QStringList todoFields{
+            "id", "letrehozva", "leiras", "elintezve", "ugyintezo", "tip", "datum_tol", "ido_tol",
+            "datum_ig", "ido_ig", "prioritas", "kategoria", "duration", "ism_tip", "ism_ho",
+            "ism_ho_ig", "ism_nap", "ism_nap_ig", "ism_hetnap", "ism_hetnap_ig", "ism_hn1", "ism_hn2",
+            "ism_hn3", "ism_hn4", "ism_hn5", "ism_hn6", "ism_hn7", "alapjan", "alert_tip",
+            "alert_elotte", "alert_nappalelotte", "alert_ido", "alert_next", "alert_volt", "hang",
+            "run", "uid", "ablakid"};
+        QCOMPARE(dm.DB.columnsOf("todo"), todoFields);
+        QCOMPARE(dm.DB.columnsOf("kategoria"), (QStringList{"id", "nev", "kep", "ord"}));
+        QCOMPARE(dm.DB.columnsOf("setup"),
+                 (QStringList{"nev", "tipus", "v_logical", "v_string", "v_integer", "v_memo"}));
+        const QStringList indexes = indexesOf(dm.DB, "todo");
+        QVERIFY(indexes.contains("idxUid"));
+        QVERIFY(indexes.contains("idxAblakid"));
+
+        // The earliest pending alert is read through the partial index, not a scan.
+        QSqlQuery plan(dm.DB.connection());
+        QVERIFY(plan.exec("EXPLAIN QUERY PLAN SELECT MIN(alert_next) AS m FROM todo "
+                          "WHERE (elintezve IS NULL) AND (alert_next IS NOT NULL)"));
+        QVERIFY(plan.next());
+        QVERIFY2(plan.value(3).toString().contains("idxAlertPending"), qPrintable(plan.value(3).toString()));
+    }
+
+    void postWritesOnlySetFieldsAndDefaultsApply()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Ttodo.open();
+        QVERIFY(dm.Ttodo.eof());
+        const qint64 id = appendTodo(dm.Ttodo, "Üzleti megbeszélés");
+        QCOMPARE(dm.Ttodo.value("id").toLongLong(), id);
+        QCOMPARE(dm.Ttodo.value("duration").toInt(), 0);
+        QCOMPARE(dm.Ttodo.value("alert_nappalelotte").toInt(), 1);
+        QVERIFY(dm.Ttodo.value("ablakid").isNull());
+        QVERIFY(dm.Ttodo.isNull("elintezve"));
+
+        dm.Ttodo.edit();
+        dm.Ttodo.setValue("elintezve", 46000.5);
+        dm.Ttodo.setValue("hang", QByteArray("RIFF\0\x01", 6));
+        QCOMPARE(dm.Ttodo.value("elintezve").toDouble(), 46000.5); // pending value visible while editing
+        dm.Ttodo.post();
+        QCOMPARE(dm.Ttodo.value("leiras").toString(), QStringLiteral("Üzleti megbeszélés"));
+        QCOMPARE(dm.Ttodo.value("hang").toByteArray(), QByteArray("RIFF\0\x01", 6));
+
+        dm.Ttodo.edit();
+        dm.Ttodo.setValue("elintezve", QVariant());
+        dm.Ttodo.post();
+        QVERIFY(dm.Ttodo.isNull("elintezve"));
+    }
+
+    void navigateLocateAndDelete()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        TableCursor& t = dm.Ttodo;
+        t.open();
+        const qint64 a = appendTodo(t, "a");
+        const qint64 b = appendTodo(t, "b");
+        const qint64 c = appendTodo(t, "c");
+        QCOMPARE(t.recordCount(), 3);
+
+        QVERIFY(t.first());
+        QCOMPARE(t.value("id").toLongLong(), a);
+        QVERIFY(t.next());
+        QVERIFY(t.next());
+        QCOMPARE(t.value("id").toLongLong(), c);
+        QVERIFY(!t.next());
+        QVERIFY(t.eof());
+        QVERIFY(t.last());
+        QVERIFY(t.prior());
+        QCOMPARE(t.value("leiras").toString(), QStringLiteral("b"));
+
+        QVERIFY(t.locate("leiras", "c"));
+        QVERIFY(!t.locate("leiras", "C")); // exact comparison
+        QCOMPARE(t.value("id").toLongLong(), c); // a failed locate stays put
+        QVERIFY(t.locate("id", b));
+        t.remove();
+        QCOMPARE(t.value("id").toLongLong(), c); // the next row becomes current
+        t.remove();
+        QCOMPARE(t.value("id").toLongLong(), a); // else the prior one
+        t.remove();
+        QVERIFY(t.eof());
+        QCOMPARE(t.recordCount(), 0);
+
+        // Ids are never reused: a later occurrence may still point at a deleted series head.
+        QVERIFY(appendTodo(t, "d") > c);
+    }
+
+    void unknownFieldsAndMisuseRaise()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Ttodo.open();
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, dm.Ttodo.edit()); // no row
+        dm.Ttodo.append();
+        try {
+            dm.Ttodo.setValue("leiras; DROP TABLE todo", "x");
+            QFAIL("unknown field accepted");
+        } catch (const ZirpaError& e) {
+            QCOMPARE(e.message(), QStringLiteral("leiras; DROP TABLE todo mező nem létezik!"));
+        }
+        dm.Ttodo.cancel();
+        TableCursor missing(dm.DB, "nincs");
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, missing.open());
+    }
+
+    void queryBindsNamedParameters()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Ttodo.open();
+        appendTodo(dm.Ttodo, "O'Brien \"idézet\" %_");
+        appendTodo(dm.Ttodo, "más");
+
+        Query& q = dm.Q1;
+        q.setSql("SELECT id, leiras FROM todo WHERE leiras = :text ORDER BY id");
+        q.setParam("text", "O'Brien \"idézet\" %_");
+        q.open();
+        QVERIFY(!q.eof());
+        QCOMPARE(q.value("leiras").toString(), QStringLiteral("O'Brien \"idézet\" %_"));
+        QVERIFY(!q.next());
+        q.close();
+
+        dm.Qalakit.setSql("UPDATE todo SET duration = duration + :d WHERE leiras = :l");
+        dm.Qalakit.setParam(":d", 15);
+        dm.Qalakit.setParam("l", "más");
+        dm.Qalakit.exec();
+        QCOMPARE(dm.Qalakit.rowsAffected(), 1);
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] { q.setSql("SELEC nonsense"); q.open(); }());
+    }
+
+    void transactionsCommitOrRollBack()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Tkategoria.open();
+        dm.DB.beginTransaction();
+        dm.Tkategoria.append();
+        dm.Tkategoria.setValue("nev", "munka");
+        dm.Tkategoria.post();
+        dm.DB.rollback();
+        QCOMPARE(dm.Tkategoria.recordCount(), 0);
+
+        dm.DB.beginTransaction();
+        dm.Tkategoria.append();
+        dm.Tkategoria.setValue("nev", "sport");
+        dm.Tkategoria.post();
+        dm.DB.commit();
+        dm.closeMain();
+
+        TDM again;
+        again.openMain(folder.path());
+        again.Tkategoria.open();
+        QCOMPARE(again.Tkategoria.recordCount(), 1);
+    }
+
+    // A posted change survives a process that never closed the database.
+    void postedChangeSurvivesAKilledProcess()
+    {
+        TempProgramFolder folder;
+        {
+            Database raw("killed");
+            raw.setFileName(folder.file("zirpa.abs"));
+            raw.open(Database::Access::Exclusive);
+            TableCursor todo(raw, "todo");
+            todo.open();
+            appendTodo(todo, "túléli");
+            // Leave the connection open and copy the files as a crash would leave them.
+            QVERIFY(QFile::copy(folder.file("zirpa.abs"), folder.file("copy.abs")));
+            if (QFile::exists(folder.file("zirpa.abs-wal")))
+                QVERIFY(QFile::copy(folder.file("zirpa.abs-wal"), folder.file("copy.abs-wal")));
+        }
+        Database copy("reopened");
+        copy.setFileName(folder.file("copy.abs"));
+        copy.open(Database::Access::Shared);
+        TableCursor todo(copy, "todo");
+        todo.open();
+        QVERIFY(todo.locate("leiras", "túléli"));
+    }
+
+    void secondOpeningOfTheDiaryIsRefused()
+    {
+        TempProgramFolder folder;
+        TDM first;
+        first.openMain(folder.path());
+        TDM second;
+        try {
+            second.openMain(folder.path());
+            QFAIL("a second process could open the diary");
+        } catch (const ZirpaError& e) {
+            QVERIFY2(e.message().contains("locked"), qPrintable(e.message()));
+        }
+    }
+
+    void unusableFilesAreReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file") << QByteArray("this is not a database\n");
+        QTest::newRow("empty file") << QByteArray();
+        QByteArray damaged = FileBytes(TempProgramFolder::stageFile("zirpa.abs"));
+        QVERIFY(damaged.size() > 4096);
+        for (int i = 100; i < 4096; ++i)
+            damaged[i] = char(0xA5);
+        QTest::newRow("damaged header page") << damaged;
+        QTest::newRow("database without diary tables")
+            << FileBytes(TempProgramFolder::stageFile("nevnap.abs"));
+    }
+
+    void unusableFilesAreReportedAndLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        TempProgramFolder folder;
+        folder.writeFile("zirpa.abs", content);
+        TDM dm;
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, dm.openMain(folder.path()));
+        QVERIFY(!dm.DB.isOpen());
+        QCOMPARE(FileBytes(folder.file("zirpa.abs")), content);
+    }
+
+    void missingDiaryIsNotCreated()
+    {
+        TempProgramFolder folder;
+        QVERIFY(QFile::remove(folder.file("zirpa.abs")));
+        TDM dm;
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, dm.openMain(folder.path()));
+        QVERIFY(!QFile::exists(folder.file("zirpa.abs")));
+    }
+
+    void repairInPlaceKeepsTheData()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Ttodo.open();
+        for (int i = 0; i < 50; ++i)
+            appendTodo(dm.Ttodo, QString("teendő %1").arg(i));
+        dm.Ttodo.close();
+        dm.DB.repairInPlace();
+        QVERIFY(dm.DB.isOpen());
+        QVERIFY(!QFile::exists(folder.file("zirpa.abs.tmp")));
+        dm.Tsetup.open();
+        dm.Ttodo.open();
+        QCOMPARE(dm.Ttodo.recordCount(), 50);
+        QVERIFY(dm.Ttodo.locate("leiras", "teendő 49"));
+        // Still held exclusively after the repair.
+        TDM other;
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, other.openMain(folder.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
