@@ -29,7 +29,7 @@ test: build
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DZIRPA_BUILD_TESTS=OFF -DZIRPA_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j$(JOBS)
-	cd $(BUILD_DIR)-bench && for b in bench/zirpa_bench_*; do "./$$b" || exit 1; done
+	cd $(BUILD_DIR)-bench && for b in $$(find bench -maxdepth 1 -type f -executable -name 'zirpa_bench_*' | sort); do "./$$b" || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench

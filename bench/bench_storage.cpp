@@ -1,0 +1,95 @@
+// Settings, cursor and name-day look-ups on a diary built from data/schema.sql.
+#include "storage/NameDays.h"
+#include "storage/SchemaScript.h"
+#include "storage/Settings.h"
+#include "storage/TDM.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Diary
+{
+    QTemporaryDir dir;
+    TDM dm;
+
+    explicit Diary(int todos)
+    {
+        const QString folder = dir.path() + u'/';
+        CreateDatabaseFromScript(folder + "zirpa.abs", QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/schema.sql"));
+        QFile::copy(QStringLiteral(ZIRPA_STAGE_DIR "/nevnap.abs"), folder + "nevnap.abs");
+        dm.openMain(folder);
+        dm.DB.beginTransaction();
+        dm.Ttodo.open();
+        for (int i = 0; i < todos; ++i) {
+            dm.Ttodo.append();
+            dm.Ttodo.setValue("leiras", QStringLiteral("teendő %1").arg(i));
+            dm.Ttodo.setValue("tip", i % 6);
+            dm.Ttodo.post();
+        }
+        dm.DB.commit();
+    }
+};
+
+void ReadSettingByName(benchmark::State& state)
+{
+    Diary diary(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadSetting(diary.dm, QStringLiteral("munkaido_end")));
+}
+BENCHMARK(ReadSettingByName);
+
+void WriteSettingPosted(benchmark::State& state)
+{
+    Diary diary(0);
+    int value = 0;
+    for (auto _ : state)
+        WriteSetting(diary.dm, QStringLiteral("munkaido_start"), ++value % 24);
+}
+BENCHMARK(WriteSettingPosted);
+
+void AppendAndPostTodo(benchmark::State& state)
+{
+    Diary diary(int(state.range(0)));
+    for (auto _ : state) {
+        diary.dm.Ttodo.append();
+        diary.dm.Ttodo.setValue("leiras", QStringLiteral("új teendő"));
+        diary.dm.Ttodo.post();
+    }
+}
+BENCHMARK(AppendAndPostTodo)->Arg(0)->Arg(100000);
+
+void LocateTodoById(benchmark::State& state)
+{
+    Diary diary(int(state.range(0)));
+    qint64 id = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(diary.dm.Ttodo.locate("id", ++id % state.range(0) + 1));
+}
+BENCHMARK(LocateTodoById)->Arg(100000);
+
+void LookUpNameDay(benchmark::State& state)
+{
+    Diary diary(0);
+    diary.dm.openNameDays();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LocateNameDay(diary.dm.Tnevnap, QStringLiteral("ÁGOTA")));
+    diary.dm.closeNameDays();
+}
+BENCHMARK(LookUpNameDay);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
