@@ -21,7 +21,8 @@ struct Diary
     explicit Diary(int todos)
     {
         const QString folder = dir.path() + u'/';
-        CreateDatabaseFromScript(folder + "zirpa.abs", QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/schema.sql"));
+        CreateDatabaseFromScript(folder + "zirpa.abs",
+                                 QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/schema.sql"));
         QFile::copy(QStringLiteral(ZIRPA_STAGE_DIR "/nevnap.abs"), folder + "nevnap.abs");
         dm.openMain(folder);
         dm.DB.beginTransaction();

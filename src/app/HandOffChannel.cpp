@@ -64,7 +64,7 @@ bool HandOffChannel::listen()
         QLocalSocket probe;
         probe.connectToServer(m_path);
         if (probe.waitForConnected(1000))
-            return false; // a live copy holds the channel
+            return false;                   // a live copy holds the channel
         QLocalServer::removeServer(m_path); // left behind by a copy that crashed
     }
     auto* server = new QLocalServer(this);
@@ -82,7 +82,8 @@ bool HandOffChannel::peerIsSameUser(QLocalSocket* socket)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
+                   &length) != 0)
         return false;
     return credentials.uid == geteuid();
 }

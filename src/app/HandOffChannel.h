@@ -27,7 +27,8 @@ public:
     [[nodiscard]] const QString& socketPath() const { return m_path; }
 
     // Later start: hands the text to a running copy; false when none answers.
-    [[nodiscard]] bool sendToRunningCopy(const QString& commandLineText, int timeoutMs = 3000) const;
+    [[nodiscard]] bool sendToRunningCopy(const QString& commandLineText,
+                                         int timeoutMs = 3000) const;
 
     // First copy: listens until destroyed. A socket left by a crashed copy is
     // taken over; false when another live copy holds it.

@@ -96,8 +96,8 @@ QString RelativeDayText(DateTimeValue x)
     if (xWeek == todayWeek && xYear == todayYear)
         return weekday;
     const bool nextWeekSameYear = xWeek == todayWeek + 1 && xYear == todayYear;
-    const bool nextWeekNewYear = xWeek == 1 && todayWeek == dtv::isoWeeksInYear(todayYear) &&
-                                 xYear == todayYear + 1;
+    const bool nextWeekNewYear =
+        xWeek == 1 && todayWeek == dtv::isoWeeksInYear(todayYear) && xYear == todayYear + 1;
     if (nextWeekSameYear || nextWeekNewYear)
         return ConstText(u"SSajatunitDTNextWeek") + QLatin1Char(' ') + weekday;
     return shortDate;

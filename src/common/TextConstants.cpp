@@ -31,7 +31,8 @@ QString FillPlaceholders(QString text, const QStringList& values)
 {
     static const char* const kPlaceholders[] = {"#x", "#y", "#z", "#a"};
     for (int i = 0; i < 4; ++i)
-        text.replace(QLatin1StringView(kPlaceholders[i]), i < values.size() ? values[i] : QString());
+        text.replace(QLatin1StringView(kPlaceholders[i]),
+                     i < values.size() ? values[i] : QString());
     return text;
 }
 

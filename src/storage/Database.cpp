@@ -31,8 +31,8 @@ QAtomicInt connectionCounter;
 
 QString uriFor(const QString& fileName, Database::Access access)
 {
-    QString uri = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())
-                      .toString(QUrl::FullyEncoded);
+    QString uri =
+        QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
     switch (access) {
     case Database::Access::ReadOnly:
         return uri + QStringLiteral("?mode=ro");
@@ -48,7 +48,8 @@ QString uriFor(const QString& fileName, Database::Access access)
 } // namespace
 
 Database::Database(const QString& purpose)
-    : m_connectionName(QStringLiteral("zirpa-%1-%2").arg(purpose).arg(connectionCounter.fetchAndAddOrdered(1)))
+    : m_connectionName(
+          QStringLiteral("zirpa-%1-%2").arg(purpose).arg(connectionCounter.fetchAndAddOrdered(1)))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
 }
@@ -76,6 +77,10 @@ void Database::open(Access access, const QStringList& requiredTables)
     if (!m_db.open())
         raise(m_db.lastError());
     try {
+        // Before the first read: a diary in WAL mode then keeps its index in
+        // memory, with no -shm file beside it.
+        if (access == Access::Exclusive)
+            exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         // The first read tells a corrupt or foreign file from a database.
         QSqlQuery probe(m_db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
@@ -100,13 +105,12 @@ void Database::applyAccessPragmas()
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     if (m_access != Access::Exclusive)
         return;
-    // Take the lock now and keep it for the whole run: no other process may
-    // open the diary while Zirpa works with it.
-    exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     QSqlQuery mode(m_db);
     if (!mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
         raise(mode.lastError());
     mode.finish();
+    // Take the lock now and keep it for the whole run: no other process may
+    // open the diary while Zirpa works with it.
     exec(QStringLiteral("BEGIN EXCLUSIVE"));
     exec(QStringLiteral("COMMIT"));
 }
@@ -177,10 +181,12 @@ void Database::repairInPlace()
     flush();
     close();
     // rename(2) replaces the file atomically: either the old or the new one is there.
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+    if (std::rename(QFile::encodeName(tmp).constData(),
+                    QFile::encodeName(m_fileName).constData()) != 0) {
         QFile::remove(tmp);
         open(access, m_requiredTables);
-        throw ZirpaError(QStringLiteral("%1: %2").arg(m_fileName, QString::fromLocal8Bit(strerror(errno))));
+        throw ZirpaError(
+            QStringLiteral("%1: %2").arg(m_fileName, QString::fromLocal8Bit(strerror(errno))));
     }
     open(access, m_requiredTables);
 }

@@ -37,7 +37,8 @@ void CreateNameDayDatabase(const QString& fileName, const QString& schemaFile,
             continue;
         const QStringList fields = line.split(u';');
         if (fields.size() != 2 || fields[0].trimmed().isEmpty() || fields[1].trimmed().isEmpty())
-            throw ZirpaError(QStringLiteral("%1:%2: expected Name;days").arg(namesFile).arg(lineNumber));
+            throw ZirpaError(
+                QStringLiteral("%1:%2: expected Name;days").arg(namesFile).arg(lineNumber));
         names.append();
         names.setValue(QStringLiteral("nev"), fields[0].trimmed());
         names.setValue(QStringLiteral("nap"), fields[1].trimmed());

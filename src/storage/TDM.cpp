@@ -5,18 +5,12 @@
 #include <QDir>
 
 TDM::TDM()
-    : DB(QStringLiteral("main")),
-      DBnevnap(QStringLiteral("nevnap")),
-      Ttodo(DB, QStringLiteral("todo")),
-      Tsetup(DB, QStringLiteral("setup")),
-      Tkategoria(DB, QStringLiteral("kategoria")),
-      Ttodoalert(DB, QStringLiteral("todo")),
+    : DB(QStringLiteral("main")), DBnevnap(QStringLiteral("nevnap")),
+      Ttodo(DB, QStringLiteral("todo")), Tsetup(DB, QStringLiteral("setup")),
+      Tkategoria(DB, QStringLiteral("kategoria")), Ttodoalert(DB, QStringLiteral("todo")),
       Ttodoimport(DB, QStringLiteral("todo")),
-      Tnevnap(DBnevnap, QStringLiteral("nevnap"), QStringLiteral("idxnev")),
-      Qnextalert(DB),
-      Q1(DB),
-      Qcopy(DB),
-      Qalakit(DB)
+      Tnevnap(DBnevnap, QStringLiteral("nevnap"), QStringLiteral("idxnev")), Qnextalert(DB), Q1(DB),
+      Qcopy(DB), Qalakit(DB)
 {
 }
 

@@ -6,11 +6,11 @@
 #include <QDataStream>
 #include <QFile>
 #include <QLocalSocket>
-#include <QtEndian>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <pwd.h>
 #include <sys/socket.h>
@@ -40,8 +40,8 @@ private slots:
         QTest::addColumn<QString>("received");
         QTest::newRow("no arguments") << QStringList{} << "";
         QTest::newRow("empty argument skipped") << QStringList{"a", "", "b"} << "a b";
-        QTest::newRow("URI with accents") << QStringList{"zirpa:todo?leiras=Születésnap"}
-                                          << "zirpa:todo?leiras=Születésnap";
+        QTest::newRow("URI with accents")
+            << QStringList{"zirpa:todo?leiras=Születésnap"} << "zirpa:todo?leiras=Születésnap";
         QTest::newRow("switch") << QStringList{"-min"} << "-min";
     }
 
@@ -136,8 +136,9 @@ private slots:
         if (!nobody)
             QSKIP("no user nobody");
         QTemporaryDir runtime;
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                  QFile::ExeOther | QFile::ExeGroup);
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ExeOther |
+                                                  QFile::ExeGroup);
         const QString path = runtime.path() + "/zirpa-handoff";
         HandOffChannel first(path);
         QVERIFY(first.listen());
@@ -152,7 +153,8 @@ private slots:
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
+                     sizeof address.sun_path);
             if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
                 ::_exit(3);
             const QByteArray text = QByteArray(kHandOffMarker) + "zirpa:evil";
@@ -166,7 +168,8 @@ private slots:
         int status = 0;
         bool ended = false;
         // Serve the event loop while the child talks to the channel.
-        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child),
+                                 10000);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0); // connected, but never acknowledged
         QTest::qWait(100);

@@ -100,14 +100,22 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short date") << "ddddd" << "2026. 12. 09.";
-        QTest::newRow("long date") << "dddddd" << "2026. december 9., szerda";
-        QTest::newRow("weekday") << "dddd" << "szerda";
-        QTest::newRow("short time") << "t" << "9:05";
-        QTest::newRow("long time, no time zone") << "tt" << "9:05:07";
-        QTest::newRow("numbers") << "yyyy-mm-dd" << "2026-12-09";
-        QTest::newRow("clock line") << "dddd, tt" << "szerda, 9:05:07";
-        QTest::newRow("other characters copied") << "[x] yy" << "[x] yy";
+        QTest::newRow("short date") << "ddddd"
+                                    << "2026. 12. 09.";
+        QTest::newRow("long date") << "dddddd"
+                                   << "2026. december 9., szerda";
+        QTest::newRow("weekday") << "dddd"
+                                 << "szerda";
+        QTest::newRow("short time") << "t"
+                                    << "9:05";
+        QTest::newRow("long time, no time zone") << "tt"
+                                                 << "9:05:07";
+        QTest::newRow("numbers") << "yyyy-mm-dd"
+                                 << "2026-12-09";
+        QTest::newRow("clock line") << "dddd, tt"
+                                    << "szerda, 9:05:07";
+        QTest::newRow("other characters copied") << "[x] yy"
+                                                 << "[x] yy";
     }
 
     void formatLocalDateTime()

@@ -54,7 +54,8 @@ private slots:
         const auto file = ParseLanguageText(kEnglish);
         QVERIFY(file);
         QCOMPARE(file->lcid, 1033);
-        QCOMPARE(file->constants.value("sxzirpaconfirmexit"), QStringLiteral("Really quit?\n\nAlerts stop."));
+        QCOMPARE(file->constants.value("sxzirpaconfirmexit"),
+                 QStringLiteral("Really quit?\n\nAlerts stop."));
         QCOMPARE(file->windows.value("TForm1").value("SBuj.Caption"), QStringLiteral("New to-do"));
     }
 
@@ -64,7 +65,8 @@ private slots:
         QTest::newRow("no LANGID") << QByteArray("[$CONSTANTS]\nSSajatunitError=Error!\n");
         QTest::newRow("LANGID not a number") << QByteArray("LANGID=english\n");
         QTest::newRow("negative LANGID") << QByteArray("LANGID=-5\n");
-        QTest::newRow("not UTF-8") << QByteArray("LANGID=1033\n[$CONSTANTS]\nSSajatunitError=Hib\xe1!\n");
+        QTest::newRow("not UTF-8")
+            << QByteArray("LANGID=1033\n[$CONSTANTS]\nSSajatunitError=Hib\xe1!\n");
         QTest::newRow("line without =") << QByteArray("LANGID=1033\n[$CONSTANTS]\njust words\n");
         QTest::newRow("broken section") << QByteArray("LANGID=1033\n[$CONSTANTS\nA=b\n");
         QTest::newRow("empty file") << QByteArray();
@@ -104,11 +106,14 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(languages.currentLcid(), 1033);
         QCOMPARE(ConstText(u"SSajatunitError"), QStringLiteral("Error!"));
-        QCOMPARE(ConstText(u"SSajatunitFieldNotExists", {"lang"}), QStringLiteral("Field lang does not exist!"));
+        QCOMPARE(ConstText(u"SSajatunitFieldNotExists", {"lang"}),
+                 QStringLiteral("Field lang does not exist!"));
         // Not in the file: the Hungarian text.
         QCOMPARE(ConstText(u"SSajatunitWarn"), QStringLiteral("Figyelem!"));
-        QCOMPARE(languages.windowText("TForm1", "SBuj.Caption", "Új t&eendő"), QStringLiteral("New to-do"));
-        QCOMPARE(languages.windowText("TForm1", "SBtorol.Caption", "&Törlés"), QStringLiteral("&Törlés"));
+        QCOMPARE(languages.windowText("TForm1", "SBuj.Caption", "Új t&eendő"),
+                 QStringLiteral("New to-do"));
+        QCOMPARE(languages.windowText("TForm1", "SBtorol.Caption", "&Törlés"),
+                 QStringLiteral("&Törlés"));
 
         languages.setLanguage(0); // 0 stands for Hungarian
         QCOMPARE(languages.currentLcid(), 1038);

@@ -38,7 +38,8 @@ private slots:
         QVERIFY(HasSwitch(args, QStringLiteral("-min")));
         QVERIFY(!HasSwitch(args, QStringLiteral("-MIN")));
         QVERIFY(!HasSwitch({"zirpa", "-MIN"}, QStringLiteral("-min")));
-        QVERIFY(!HasSwitch({"-min"}, QStringLiteral("-min"))); // the program's own path is no argument
+        QVERIFY(
+            !HasSwitch({"-min"}, QStringLiteral("-min"))); // the program's own path is no argument
         QStringList eleven{"zirpa"};
         for (int i = 0; i < 10; ++i)
             eleven << "x";

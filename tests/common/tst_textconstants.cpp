@@ -21,13 +21,15 @@ private slots:
             QVERIFY2(!seen.contains(name.toLower()), qPrintable(name));
             seen.insert(name.toLower());
             if (i > 0) {
-                QVERIFY2(QString::fromLatin1(table[i - 1].name).compare(name, Qt::CaseInsensitive) < 0,
+                QVERIFY2(QString::fromLatin1(table[i - 1].name).compare(name, Qt::CaseInsensitive) <
+                             0,
                          qPrintable(name));
             }
         }
         // Every constant must be found by the halving look-up, also the first and the last.
         for (const BuiltinText& entry : table)
-            QCOMPARE(BuiltinConstantText(QString::fromLatin1(entry.name)), QString::fromUtf8(entry.text));
+            QCOMPARE(BuiltinConstantText(QString::fromLatin1(entry.name)),
+                     QString::fromUtf8(entry.text));
     }
 
     void lookupIgnoresLetterCase()
@@ -40,7 +42,8 @@ private slots:
     void unknownNameGivesDefaultOrEmpty()
     {
         QCOMPARE(ConstText(u"SNoSuchConstant"), QString());
-        QCOMPARE(ConstTextOr(u"SNoSuchConstant", QStringLiteral("Üzenet")), QStringLiteral("Üzenet"));
+        QCOMPARE(ConstTextOr(u"SNoSuchConstant", QStringLiteral("Üzenet")),
+                 QStringLiteral("Üzenet"));
         QCOMPARE(ConstTextOr(u"SNoSuchConstant", QStringLiteral("#x és #y"), {QStringLiteral("a")}),
                  QStringLiteral("a és "));
     }
@@ -50,15 +53,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("field with value") << "SSajatunitFieldNotExists" << QStringList{"nev"}
-                                          << "nev mező nem létezik!";
+        QTest::newRow("field with value")
+            << "SSajatunitFieldNotExists" << QStringList{"nev"} << "nev mező nem létezik!";
         QTest::newRow("field without value starts with a blank")
             << "SSajatunitFieldNotExists" << QStringList{} << " mező nem létezik!";
         QTest::newRow("all four") << "SXZirpaOnEveryYearBetweenMDMD"
                                   << QStringList{"május", "1", "június", "2"}
                                   << "minden évben május 1. és június 2. között";
-        QTest::newRow("repeated value not reused") << "SXZirpaOnThatDayAt" << QStringList{"9"}
-                                                   << "Aznap 9:";
+        QTest::newRow("repeated value not reused")
+            << "SXZirpaOnThatDayAt" << QStringList{"9"} << "Aznap 9:";
     }
 
     void placeholders()
@@ -71,9 +74,10 @@ private slots:
 
     void textsKeepTheirExactWording()
     {
-        QCOMPARE(ConstText(u"SXZirpaConfirmExit"),
-                 QStringLiteral("Biztosan ki szeretne lépni a programból?\n\n(ha nem fut a program, "
-                                "akkor a figyelmeztető üzenetek nem fognak megjelenni!)"));
+        QCOMPARE(
+            ConstText(u"SXZirpaConfirmExit"),
+            QStringLiteral("Biztosan ki szeretne lépni a programból?\n\n(ha nem fut a program, "
+                           "akkor a figyelmeztető üzenetek nem fognak megjelenni!)"));
         QCOMPARE(ConstText(u"SXZirpaDescHintNames"),
                  QStringLiteral("utónév, vagy utónevek vesszővel elválasztva\npéládul: "
                                 "\"Brigitta, János, Béla\"\nkötelező kitölteni"));

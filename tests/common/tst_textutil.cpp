@@ -31,16 +31,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("decoded");
-        QTest::newRow("percent 20") << "a%20b" << "a b";
-        QTest::newRow("plus") << "a+b" << "a b";
-        QTest::newRow("UTF-8 bytes") << "%C3%A1rv%C3%ADzt%C5%B1r%C5%91" << "árvíztűrő";
-        QTest::newRow("Latin-1 byte") << "caf%E9" << "café";
-        QTest::newRow("lower-case hex") << "%c3%a1" << "á";
-        QTest::newRow("literal accents kept beside Latin-1") << "é%E9" << "éé";
-        QTest::newRow("percent at the end") << "50%" << "50%";
-        QTest::newRow("percent and one character") << "50%2" << "50%2";
-        QTest::newRow("percent sign encoded") << "100%25" << "100%";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("percent 20") << "a%20b"
+                                    << "a b";
+        QTest::newRow("plus") << "a+b"
+                              << "a b";
+        QTest::newRow("UTF-8 bytes") << "%C3%A1rv%C3%ADzt%C5%B1r%C5%91"
+                                     << "árvíztűrő";
+        QTest::newRow("Latin-1 byte") << "caf%E9"
+                                      << "café";
+        QTest::newRow("lower-case hex") << "%c3%a1"
+                                        << "á";
+        QTest::newRow("literal accents kept beside Latin-1") << "é%E9"
+                                                             << "éé";
+        QTest::newRow("percent at the end") << "50%"
+                                            << "50%";
+        QTest::newRow("percent and one character") << "50%2"
+                                                   << "50%2";
+        QTest::newRow("percent sign encoded") << "100%25"
+                                              << "100%";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void urlDecode()
@@ -77,17 +87,24 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("parameters");
         QTest::addColumn<bool>("isProgram");
-        QTest::newRow("program and file") << "C:\\Tools\\edit.exe notes.txt" << "C:\\Tools\\edit.exe"
+        QTest::newRow("program and file") << "C:\\Tools\\edit.exe notes.txt"
+                                          << "C:\\Tools\\edit.exe"
                                           << "notes.txt" << true;
         QTest::newRow("blanks in the folder") << "C:\\Program Files\\My App\\app.exe -x y"
-                                              << "C:\\Program Files\\My App\\app.exe" << "-x y" << true;
-        QTest::newRow("capital extension not split") << "C:\\Tools\\EDIT.EXE /s" << "C:\\Tools\\EDIT.EXE /s"
+                                              << "C:\\Program Files\\My App\\app.exe"
+                                              << "-x y" << true;
+        QTest::newRow("capital extension not split") << "C:\\Tools\\EDIT.EXE /s"
+                                                     << "C:\\Tools\\EDIT.EXE /s"
                                                      << "" << false;
-        QTest::newRow("exe wins over bat") << "run.bat x.exe y" << "run.bat x.exe" << "y" << true;
-        QTest::newRow("web address whole") << "http://example.com/a?b=c" << "http://example.com/a?b=c"
+        QTest::newRow("exe wins over bat") << "run.bat x.exe y"
+                                           << "run.bat x.exe"
+                                           << "y" << true;
+        QTest::newRow("web address whole") << "http://example.com/a?b=c"
+                                           << "http://example.com/a?b=c"
                                            << "" << true;
-        QTest::newRow("no extension") << "/usr/bin/gedit notes.txt" << "/usr/bin/gedit notes.txt" << ""
-                                      << false;
+        QTest::newRow("no extension") << "/usr/bin/gedit notes.txt"
+                                      << "/usr/bin/gedit notes.txt"
+                                      << "" << false;
     }
 
     void programCommands()
@@ -104,8 +121,10 @@ private slots:
 
     void shortFileName()
     {
-        QCOMPARE(ShortFileName(QStringLiteral("\"C:\\Program Files\\app.exe\"")), QStringLiteral("app.exe"));
-        QCOMPARE(ShortFileName(QStringLiteral("/home/anna/jegyzet.txt")), QStringLiteral("jegyzet.txt"));
+        QCOMPARE(ShortFileName(QStringLiteral("\"C:\\Program Files\\app.exe\"")),
+                 QStringLiteral("app.exe"));
+        QCOMPARE(ShortFileName(QStringLiteral("/home/anna/jegyzet.txt")),
+                 QStringLiteral("jegyzet.txt"));
         QCOMPARE(ShortFileName(QStringLiteral("plain")), QStringLiteral("plain"));
     }
 

@@ -15,7 +15,8 @@ QStringList indexesOf(Database& db, const QString& table)
 {
     QStringList names;
     QSqlQuery q(db.connection());
-    q.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
+    q.prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
     q.addBindValue(table);
     q.exec();
     while (q.next())
@@ -43,13 +44,44 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        const QStringList todoFields{
-            "id", "letrehozva", "leiras", "elintezve", "ugyintezo", "tip", "datum_tol", "ido_tol",
-            "datum_ig", "ido_ig", "prioritas", "kategoria", "duration", "ism_tip", "ism_ho",
-            "ism_ho_ig", "ism_nap", "ism_nap_ig", "ism_hetnap", "ism_hetnap_ig", "ism_hn1", "ism_hn2",
-            "ism_hn3", "ism_hn4", "ism_hn5", "ism_hn6", "ism_hn7", "alapjan", "alert_tip",
-            "alert_elotte", "alert_nappalelotte", "alert_ido", "alert_next", "alert_volt", "hang",
-            "run", "uid", "ablakid"};
+        const QStringList todoFields{"id",
+                                     "letrehozva",
+                                     "leiras",
+                                     "elintezve",
+                                     "ugyintezo",
+                                     "tip",
+                                     "datum_tol",
+                                     "ido_tol",
+                                     "datum_ig",
+                                     "ido_ig",
+                                     "prioritas",
+                                     "kategoria",
+                                     "duration",
+                                     "ism_tip",
+                                     "ism_ho",
+                                     "ism_ho_ig",
+                                     "ism_nap",
+                                     "ism_nap_ig",
+                                     "ism_hetnap",
+                                     "ism_hetnap_ig",
+                                     "ism_hn1",
+                                     "ism_hn2",
+                                     "ism_hn3",
+                                     "ism_hn4",
+                                     "ism_hn5",
+                                     "ism_hn6",
+                                     "ism_hn7",
+                                     "alapjan",
+                                     "alert_tip",
+                                     "alert_elotte",
+                                     "alert_nappalelotte",
+                                     "alert_ido",
+                                     "alert_next",
+                                     "alert_volt",
+                                     "hang",
+                                     "run",
+                                     "uid",
+                                     "ablakid"};
         QCOMPARE(dm.DB.columnsOf("todo"), todoFields);
         QCOMPARE(dm.DB.columnsOf("kategoria"), (QStringList{"id", "nev", "kep", "ord"}));
         QCOMPARE(dm.DB.columnsOf("setup"),
@@ -63,7 +95,8 @@ private slots:
         QVERIFY(plan.exec("EXPLAIN QUERY PLAN SELECT MIN(alert_next) AS m FROM todo "
                           "WHERE (elintezve IS NULL) AND (alert_next IS NOT NULL)"));
         QVERIFY(plan.next());
-        QVERIFY2(plan.value(3).toString().contains("idxAlertPending"), qPrintable(plan.value(3).toString()));
+        QVERIFY2(plan.value(3).toString().contains("idxAlertPending"),
+                 qPrintable(plan.value(3).toString()));
     }
 
     void postWritesOnlySetFieldsAndDefaultsApply()
@@ -83,7 +116,8 @@ private slots:
         dm.Ttodo.edit();
         dm.Ttodo.setValue("elintezve", 46000.5);
         dm.Ttodo.setValue("hang", QByteArray("RIFF\0\x01", 6));
-        QCOMPARE(dm.Ttodo.value("elintezve").toDouble(), 46000.5); // pending value visible while editing
+        QCOMPARE(dm.Ttodo.value("elintezve").toDouble(),
+                 46000.5); // pending value visible while editing
         dm.Ttodo.post();
         QCOMPARE(dm.Ttodo.value("leiras").toString(), QStringLiteral("Üzleti megbeszélés"));
         QCOMPARE(dm.Ttodo.value("hang").toByteArray(), QByteArray("RIFF\0\x01", 6));
@@ -118,7 +152,7 @@ private slots:
         QCOMPARE(t.value("leiras").toString(), QStringLiteral("b"));
 
         QVERIFY(t.locate("leiras", "c"));
-        QVERIFY(!t.locate("leiras", "C")); // exact comparison
+        QVERIFY(!t.locate("leiras", "C"));       // exact comparison
         QCOMPARE(t.value("id").toLongLong(), c); // a failed locate stays put
         QVERIFY(t.locate("id", b));
         t.remove();
@@ -175,7 +209,10 @@ private slots:
         dm.Qalakit.setParam("l", "más");
         dm.Qalakit.exec();
         QCOMPARE(dm.Qalakit.rowsAffected(), 1);
-        QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] { q.setSql("SELEC nonsense"); q.open(); }());
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
+            q.setSql("SELEC nonsense");
+            q.open();
+        }());
     }
 
     void transactionsCommitOrRollBack()

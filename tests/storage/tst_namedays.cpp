@@ -16,12 +16,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("days");
-        QTest::newRow("lower case") << "anna" << "Anna" << "07.26*";
-        QTest::newRow("capitals") << "ANNA" << "Anna" << "07.26*";
-        QTest::newRow("accented") << "Ágota" << "Ágota" << "01.11*,02.05*";
-        QTest::newRow("accented capitals") << "ÁGOTA" << "Ágota" << "01.11*,02.05*";
-        QTest::newRow("double acute") << "ŐRS" << "Őrs" << "07.14*";
-        QTest::newRow("blanks around") << " béla " << "Béla" << "04.23*";
+        QTest::newRow("lower case") << "anna"
+                                    << "Anna"
+                                    << "07.26*";
+        QTest::newRow("capitals") << "ANNA"
+                                  << "Anna"
+                                  << "07.26*";
+        QTest::newRow("accented") << "Ágota"
+                                  << "Ágota"
+                                  << "01.11*,02.05*";
+        QTest::newRow("accented capitals") << "ÁGOTA"
+                                           << "Ágota"
+                                           << "01.11*,02.05*";
+        QTest::newRow("double acute") << "ŐRS"
+                                      << "Őrs"
+                                      << "07.14*";
+        QTest::newRow("blanks around") << " béla "
+                                       << "Béla"
+                                       << "04.23*";
     }
 
     void lookupIgnoresLetterCase()

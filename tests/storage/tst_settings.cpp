@@ -82,11 +82,14 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "Autorun"); }), QStringLiteral("Autorun mező nem létezik!"));
+        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "Autorun"); }),
+                 QStringLiteral("Autorun mező nem létezik!"));
         QSqlQuery q(dm.DB.connection());
         QVERIFY(q.exec("DELETE FROM setup WHERE nev = 'autorun'"));
-        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "autorun"); }), QStringLiteral("autorun mező nem létezik!"));
-        QCOMPARE(errorOf([&] { WriteSetting(dm, "autorun", true); }), QStringLiteral("autorun mező nem létezik!"));
+        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "autorun"); }),
+                 QStringLiteral("autorun mező nem létezik!"));
+        QCOMPARE(errorOf([&] { WriteSetting(dm, "autorun", true); }),
+                 QStringLiteral("autorun mező nem létezik!"));
         QVERIFY(q.exec("SELECT count(*) FROM setup WHERE nev = 'autorun'"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0); // nothing written for a missing row
@@ -109,7 +112,8 @@ private slots:
         TDM dm;
         dm.openMain(folder.path());
         dm.Tsetup.close();
-        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "hint"); }), QStringLiteral("Beállítás tábla nem létezik!"));
+        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "hint"); }),
+                 QStringLiteral("Beállítás tábla nem létezik!"));
     }
 
     void writeTouchesOnlyTheTypedField()
@@ -120,7 +124,8 @@ private slots:
         addRow(dm, "proba", "logical");
         WriteSetting(dm, "proba", false);
         QCOMPARE(ReadSetting(dm, "proba").toBool(), false);
-        QCOMPARE(dm.Tsetup.value("nev").toString(), QStringLiteral("proba")); // cursor left on the row
+        QCOMPARE(dm.Tsetup.value("nev").toString(),
+                 QStringLiteral("proba")); // cursor left on the row
         QCOMPARE(dm.Tsetup.value("v_string").toString(), QStringLiteral("szöveg"));
         QCOMPARE(dm.Tsetup.value("v_integer").toInt(), 42);
         QCOMPARE(dm.Tsetup.value("v_memo").toString(), QStringLiteral("jegyzet"));

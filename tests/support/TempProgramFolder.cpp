@@ -9,7 +9,8 @@ TempProgramFolder::TempProgramFolder(Content content)
 {
     if (!m_dir.isValid())
         return;
-    CreateDatabaseFromScript(file(QStringLiteral("zirpa.abs")), sourceData(QStringLiteral("schema.sql")));
+    CreateDatabaseFromScript(file(QStringLiteral("zirpa.abs")),
+                             sourceData(QStringLiteral("schema.sql")));
     if (content == WithNameDays || content == Everything)
         QFile::copy(stageFile(QStringLiteral("nevnap.abs")), file(QStringLiteral("nevnap.abs")));
     if (content == WithLanguages || content == Everything) {

@@ -5,7 +5,8 @@
 
 void ShowErrorBox(const QString& text)
 {
-    CurrentPrompter().showMessage(Prompter::MessageKind::Error, ConstText(u"SSajatunitError"), text);
+    CurrentPrompter().showMessage(Prompter::MessageKind::Error, ConstText(u"SSajatunitError"),
+                                  text);
 }
 
 void ShowWarningBox(const QString& text)
