@@ -1,6 +1,7 @@
 #include "storage/Database.h"
 
 #include "common/ZirpaError.h"
+#include "storage/SqlError.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -20,14 +21,6 @@
 namespace {
 
 QAtomicInt connectionCounter;
-
-[[noreturn]] void raise(const QSqlError& error)
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    throw ZirpaError(text);
-}
 
 QString uriFor(const QString& fileName, Database::Access access)
 {
@@ -75,7 +68,7 @@ void Database::open(Access access, const QStringList& requiredTables)
     // A diary held by another process is reported after a short wait, not five seconds.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1500"));
     if (!m_db.open())
-        raise(m_db.lastError());
+        RaiseSqlError(m_db.lastError());
     try {
         // Before the first read: a diary in WAL mode then keeps its index in
         // memory, with no -shm file beside it.
@@ -84,7 +77,7 @@ void Database::open(Access access, const QStringList& requiredTables)
         // The first read tells a corrupt or foreign file from a database.
         QSqlQuery probe(m_db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            raise(probe.lastError());
+            RaiseSqlError(probe.lastError());
         probe.finish();
         const QStringList tables = m_db.tables();
         for (const QString& table : requiredTables) {
@@ -107,7 +100,7 @@ void Database::applyAccessPragmas()
         return;
     QSqlQuery mode(m_db);
     if (!mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
-        raise(mode.lastError());
+        RaiseSqlError(mode.lastError());
     mode.finish();
     // Take the lock now and keep it for the whole run: no other process may
     // open the diary while Zirpa works with it.
@@ -126,7 +119,7 @@ void Database::flush()
         return;
     QSqlQuery checkpoint(m_db);
     if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
-        raise(checkpoint.lastError());
+        RaiseSqlError(checkpoint.lastError());
     checkpoint.finish();
 }
 
@@ -144,14 +137,14 @@ void Database::close()
 void Database::beginTransaction()
 {
     if (!m_db.transaction())
-        raise(m_db.lastError());
+        RaiseSqlError(m_db.lastError());
     m_inTransaction = true;
 }
 
 void Database::commit()
 {
     if (!m_db.commit())
-        raise(m_db.lastError());
+        RaiseSqlError(m_db.lastError());
     m_inTransaction = false;
     flush();
 }
@@ -160,7 +153,7 @@ void Database::rollback()
 {
     m_inTransaction = false;
     if (!m_db.rollback())
-        raise(m_db.lastError());
+        RaiseSqlError(m_db.lastError());
 }
 
 void Database::repairInPlace()
@@ -175,7 +168,7 @@ void Database::repairInPlace()
         if (!vacuum.exec()) {
             const QSqlError error = vacuum.lastError();
             QFile::remove(tmp);
-            raise(error);
+            RaiseSqlError(error);
         }
     }
     flush();
@@ -195,7 +188,7 @@ void Database::exec(const QString& sql)
 {
     QSqlQuery query(m_db);
     if (!query.exec(sql))
-        raise(query.lastError());
+        RaiseSqlError(query.lastError());
 }
 
 void Database::execScript(const QString& script)

@@ -2,6 +2,7 @@
 
 #include "common/ZirpaError.h"
 #include "storage/Database.h"
+#include "storage/SqlError.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -25,16 +26,12 @@ void Query::run()
     close();
     m_query = QSqlQuery(m_db.connection());
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(m_sql)) {
-        const QSqlError error = m_query.lastError();
-        throw ZirpaError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-    }
+    if (!m_query.prepare(m_sql))
+        RaiseSqlError(m_query.lastError());
     for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
         m_query.bindValue(it.key(), it.value());
-    if (!m_query.exec()) {
-        const QSqlError error = m_query.lastError();
-        throw ZirpaError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-    }
+    if (!m_query.exec())
+        RaiseSqlError(m_query.lastError());
 }
 
 void Query::open()

@@ -3,18 +3,13 @@
 #include "common/TextConstants.h"
 #include "common/ZirpaError.h"
 #include "storage/Database.h"
+#include "storage/SqlError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-
-[[noreturn]] void raise(const QSqlQuery& query)
-{
-    const QSqlError error = query.lastError();
-    throw ZirpaError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-}
 
 QString quoted(const QString& identifier)
 {
@@ -86,7 +81,7 @@ bool TableCursor::moveTo(const QString& condition, const QString& order, qint64 
     if (!condition.isEmpty())
         query.addBindValue(reference);
     if (!query.exec())
-        raise(query);
+        RaiseSqlError(query.lastError());
     if (!query.next()) {
         if (condition.isEmpty() || order == u"ASC")
             m_rowId = -1; // ran past the end, or the table is empty
@@ -102,7 +97,7 @@ void TableCursor::loadRow(qint64 rowId)
     query.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
     query.addBindValue(rowId);
     if (!query.exec())
-        raise(query);
+        RaiseSqlError(query.lastError());
     m_row.clear();
     if (!query.next()) {
         m_rowId = -1;
@@ -143,7 +138,7 @@ int TableCursor::recordCount()
     requireOpen();
     QSqlQuery query(m_db.connection());
     if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_table))))
-        raise(query);
+        RaiseSqlError(query.lastError());
     query.next();
     return query.value(0).toInt();
 }
@@ -162,7 +157,7 @@ bool TableCursor::locate(const QString& field, const QVariant& value)
         query.addBindValue(value);
     }
     if (!query.exec())
-        raise(query);
+        RaiseSqlError(query.lastError());
     if (!query.next())
         return false;
     loadRow(query.value(0).toLongLong());
@@ -251,7 +246,7 @@ void TableCursor::post()
     for (const QVariant& v : values)
         query.addBindValue(v);
     if (!query.exec())
-        raise(query);
+        RaiseSqlError(query.lastError());
 
     qint64 rowId = m_rowId;
     if (m_state == State::Insert) {
@@ -271,7 +266,7 @@ void TableCursor::remove()
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
     query.addBindValue(removed);
     if (!query.exec())
-        raise(query);
+        RaiseSqlError(query.lastError());
     m_changes.clear();
     m_state = State::Browse;
     m_rowId = -1;
