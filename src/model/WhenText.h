@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/DateTimeValue.h"
+
+#include <QString>
+
+#include <optional>
+
+// The short phrase that says when a to-do is due ("ma 9:30", "holnapig",
+// "mától péntekig", "bármikor"). A null date that the kind needs gives no
+// text (nullopt); an unknown kind gives an empty text.
+[[nodiscard]] std::optional<QString> WhenText(int kind, std::optional<DateTimeValue> datumTol,
+                                              std::optional<DateTimeValue> idoTol,
+                                              std::optional<DateTimeValue> datumIg);
+
+// Fits the Hungarian suffixes "-tól" and "-ig" to the day words that take them.
+[[nodiscard]] QString FitHungarianSuffixes(QString text);

@@ -1,0 +1,152 @@
+#include "common/Clock.h"
+#include "common/Languages.h"
+#include "model/ListRow.h"
+#include "model/TodoKind.h"
+#include "model/WhenText.h"
+#include "support/TempProgramFolder.h"
+
+#include <QTest>
+
+using OptDate = std::optional<DateTimeValue>;
+Q_DECLARE_METATYPE(OptDate)
+
+namespace {
+// Monday of ISO week 50.
+const DateTimeValue kMonday = dtv::encode(2026, 12, 7);
+} // namespace
+
+class TestWhenText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Languages::instance().reset(); }
+    void cleanup() { Languages::instance().reset(); }
+
+    void whenText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<OptDate>("from");
+        QTest::addColumn<OptDate>("time");
+        QTest::addColumn<OptDate>("until");
+        QTest::addColumn<QString>("expected");
+        const OptDate none;
+        const OptDate midnight = 0.0;
+        QTest::newRow("moment today") << 0 << OptDate(kMonday) << OptDate(dtv::encodeTime(9, 30))
+                                      << OptDate(kMonday) << "ma 9:30";
+        QTest::newRow("day next week") << 1 << OptDate(kMonday + 8) << midnight
+                                       << OptDate(kMonday + 8) << "jövő hét kedd";
+        QTest::newRow("deadline tomorrow") << 2 << none << none << OptDate(kMonday + 1) << "holnapig";
+        QTest::newRow("deadline day after tomorrow")
+            << 2 << none << none << OptDate(kMonday + 2) << "holnaputánig";
+        QTest::newRow("deadline two weeks ahead keeps the hyphen")
+            << 2 << none << none << OptDate(kMonday + 14) << "2026. 12. 21.-ig";
+        QTest::newRow("from today") << 3 << OptDate(kMonday) << midnight << none << "mától";
+        QTest::newRow("from yesterday") << 3 << OptDate(kMonday - 1) << midnight << none << "tegnaptól";
+        QTest::newRow("today to Friday") << 4 << OptDate(kMonday) << midnight << OptDate(kMonday + 4)
+                                         << "mától péntekig";
+        QTest::newRow("Thursday to Sunday") << 4 << OptDate(kMonday + 3) << midnight
+                                            << OptDate(kMonday + 6) << "csütörtöktől vasárnapig";
+        QTest::newRow("interval ending today") << 4 << OptDate(kMonday - 3) << midnight
+                                               << OptDate(kMonday) << "2026. 12. 04.-tól máig";
+        QTest::newRow("any time ignores dates") << 5 << OptDate(kMonday) << midnight
+                                                << OptDate(kMonday) << "bármikor";
+        QTest::newRow("unknown kind") << 7 << OptDate(kMonday) << midnight << OptDate(kMonday) << "";
+    }
+
+    void whenText()
+    {
+        QFETCH(int, kind);
+        QFETCH(OptDate, from);
+        QFETCH(OptDate, time);
+        QFETCH(OptDate, until);
+        QFETCH(QString, expected);
+        FixedClock clock(kMonday + dtv::encodeTime(10, 0));
+        QCOMPARE(WhenText(kind, from, time, until), std::optional<QString>(expected));
+    }
+
+    void missingDatesGiveNoText()
+    {
+        FixedClock clock(kMonday);
+        QVERIFY(!WhenText(0, kMonday, std::nullopt, kMonday));
+        QVERIFY(!WhenText(1, std::nullopt, 0.0, kMonday));
+        QVERIFY(!WhenText(2, kMonday, 0.0, std::nullopt));
+        QVERIFY(!WhenText(4, kMonday, 0.0, std::nullopt));
+    }
+
+    void otherLanguagesKeepTheirWords()
+    {
+        TempProgramFolder folder(TempProgramFolder::WithLanguages);
+        Languages::instance().scanFolder(folder.path());
+        Languages::instance().setLanguage(1033);
+        FixedClock clock(kMonday);
+        const QString text = *WhenText(2, std::nullopt, std::nullopt, kMonday + 1);
+        QVERIFY2(text.contains("tomorrow") && !text.contains("-ig"), qPrintable(text));
+    }
+
+    void lengthText_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << 0 << "---";
+        QTest::newRow("90") << 90 << "90 perc";
+        QTest::newRow("120") << 120 << "2 óra";
+        QTest::newRow("1440") << 1440 << "1 nap";
+        QTest::newRow("2880") << 2880 << "2 nap";
+        QTest::newRow("1500") << 1500 << "25 óra";
+    }
+
+    void lengthText()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QString, expected);
+        QCOMPARE(LengthText(minutes), expected);
+    }
+
+    void listRowIsGuardedValueByValue()
+    {
+        FixedClock clock(kMonday);
+        const QVariant null;
+        ListRowTexts row = CalculateListRow(1, kMonday, 0.0, kMonday, null, false, 46000.5);
+        QCOMPARE(row.mikor, QStringLiteral("ma"));
+        QCOMPARE(row.idotartam, QStringLiteral("---"));
+        QCOMPARE(row.alertNext.toDouble(), 46000.5);
+
+        row = CalculateListRow(1, null, 0.0, kMonday, "sok", true, 46000.5);
+        QCOMPARE(row.mikor, QString()); // breaks the kind table: no text, the rest goes on
+        QCOMPARE(row.idotartam, QStringLiteral("---"));
+        QVERIFY(row.alertNext.isNull()); // done: no bell, whatever is stored
+
+        row = CalculateListRow("x", "tegnap", 0.0, kMonday, 45, null, 46000.5);
+        QCOMPARE(row.mikor, QString());
+        QCOMPARE(row.idotartam, QStringLiteral("45 perc"));
+        QCOMPARE(row.alertNext.toDouble(), 46000.5); // unreadable done flag counts as not done
+    }
+
+    void derivedNotions()
+    {
+        TodoDates deadlineToday{2, std::nullopt, std::nullopt, kMonday, dtv::encodeTime(23, 59, 59), {}};
+        QVERIFY(!IsOverdue(deadlineToday, kMonday + dtv::encodeTime(23, 0)));
+        QVERIFY(IsOverdue(deadlineToday, kMonday + 1));
+        QVERIFY(MustBeDoneOn(deadlineToday, kMonday + 0.5));
+        QVERIFY(CanBeDoneOn(deadlineToday, kMonday - 30));
+        QVERIFY(!CanBeDoneOn(deadlineToday, kMonday + 1));
+
+        TodoDates fromDay{3, kMonday, 0.0, std::nullopt, std::nullopt, {}};
+        QVERIFY(!IsOverdue(fromDay, kMonday + 1000));
+        QVERIFY(!CanBeDoneOn(fromDay, kMonday - 1));
+        QVERIFY(CanBeDoneOn(fromDay, kMonday + 1000));
+
+        TodoDates done = deadlineToday;
+        done.elintezve = kMonday;
+        QVERIFY(!IsOverdue(done, kMonday + 5));
+        QVERIFY(!CanBeDoneOn(done, kMonday));
+        QVERIFY(!MustBeDoneOn(done, kMonday));
+        QCOMPARE(StartMoment(TodoDates{0, kMonday, dtv::encodeTime(15, 0), kMonday, {}, {}}),
+                 OptDate(kMonday + dtv::encodeTime(15, 0)));
+        QVERIFY(KindMayRecur(4) && !KindMayRecur(2) && !KindMayRecur(5));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWhenText)
+#include "tst_whentext.moc"
