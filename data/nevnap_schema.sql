@@ -3,7 +3,7 @@
 PRAGMA journal_mode = DELETE;
 
 CREATE TABLE nevnap (
-    nev   VARCHAR(40) NOT NULL,
+    nev   VARCHAR(40) NOT NULL COLLATE NOCASE,
     nap   VARCHAR(120),
     kulcs VARCHAR(40) NOT NULL
 );

@@ -11,6 +11,10 @@ using DateTimeValue = double;
 
 namespace dtv {
 
+// 9999-12-31: later than every real date. It stands for "no deadline" and "no
+// alert" where moments are ordered, so real dates of any year sort before it.
+inline constexpr DateTimeValue kFarFuture = 2958465.0;
+
 [[nodiscard]] QDate epoch();
 [[nodiscard]] DateTimeValue fromDate(const QDate& date);
 [[nodiscard]] DateTimeValue fromTime(const QTime& time);

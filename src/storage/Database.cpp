@@ -22,6 +22,37 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+// UPPER and LOWER of the engine only know ASCII; the diary's texts are
+// Hungarian, so the connection gets Unicode-aware ones under the same names.
+void changeCase(sqlite3_context* context, int argc, sqlite3_value** argv, bool upper)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QString value = QString::fromUtf8(text, bytes);
+    const QByteArray changed = (upper ? value.toUpper() : value.toLower()).toUtf8();
+    sqlite3_result_text(context, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
+}
+
+void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    changeCase(context, argc, argv, true);
+}
+
+void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    changeCase(context, argc, argv, false);
+}
+
+sqlite3* sqliteHandle(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
 QString uriFor(const QString& fileName, Database::Access access)
 {
     QString uri =
@@ -69,6 +100,9 @@ void Database::open(Access access, const QStringList& requiredTables)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1500"));
     if (!m_db.open())
         RaiseSqlError(m_db.lastError());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(sqliteHandle(m_db), "upper", 1, flags, nullptr, &unicodeUpper, nullptr, nullptr);
+    sqlite3_create_function(sqliteHandle(m_db), "lower", 1, flags, nullptr, &unicodeLower, nullptr, nullptr);
     try {
         // Before the first read: a diary in WAL mode then keeps its index in
         // memory, with no -shm file beside it.
@@ -193,8 +227,7 @@ void Database::exec(const QString& sql)
 
 void Database::execScript(const QString& script)
 {
-    const QVariant handle = m_db.driver()->handle();
-    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* sqlite = sqliteHandle(m_db);
     if (!sqlite)
         throw ZirpaError(QStringLiteral("no database connection"));
     char* error = nullptr;

@@ -140,6 +140,7 @@ private slots:
         QCOMPARE(dtv::toDateTime(v), QDateTime(QDate(2026, 3, 29), QTime(15, 0)));
         QCOMPARE(dtv::toTime(dtv::encodeTime(23, 59, 59)), QTime(23, 59, 59));
         QCOMPARE(dtv::dayOfWeek(dtv::encode(2026, 12, 13)), 7);
+        QCOMPARE(dtv::encode(9999, 12, 31), dtv::kFarFuture);
     }
 };
 

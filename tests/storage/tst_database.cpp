@@ -209,6 +209,12 @@ private slots:
         dm.Qalakit.setParam("l", "más");
         dm.Qalakit.exec();
         QCOMPARE(dm.Qalakit.rowsAffected(), 1);
+        // Upper and lower case follow Unicode, not only ASCII.
+        q.setSql("SELECT UPPER(:t) AS u, LOWER(:t) AS l");
+        q.setParam("t", QStringLiteral("Árvíztűrő tükörfúrógép"));
+        q.open();
+        QCOMPARE(q.value("u").toString(), QStringLiteral("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"));
+        QCOMPARE(q.value("l").toString(), QStringLiteral("árvíztűrő tükörfúrógép"));
         QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
             q.setSql("SELEC nonsense");
             q.open();

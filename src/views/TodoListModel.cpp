@@ -1,0 +1,297 @@
+#include "views/TodoListModel.h"
+
+#include "common/Clock.h"
+#include "common/DateFormat.h"
+#include "common/Languages.h"
+#include "common/TextConstants.h"
+#include "common/ZirpaError.h"
+#include "storage/Database.h"
+#include "storage/Query.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int kBlockSize = 64;
+
+const QColor kDoneText(192, 192, 192);
+const QColor kOverdue(255, 0, 0);
+const QColor kDueSoon(255, 255, 0);
+
+std::optional<double> number(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+} // namespace
+
+TodoListModel::TodoListModel(Database& database, QObject* parent)
+    : QAbstractTableModel(parent), m_db(database)
+{
+}
+
+void TodoListModel::setQuery(const ListQueryText& query)
+{
+    Query ids(m_db);
+    ids.setSql(query.idStatement());
+    for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
+        ids.setParam(it.key(), it.value());
+    QVector<qint64> found;
+    for (ids.open(); !ids.eof(); ids.next())
+        found.push_back(ids.value(QStringLiteral("id")).toLongLong());
+    ids.close();
+
+    beginResetModel();
+    m_ids = std::move(found);
+    m_rowOfId.clear();
+    m_rowOfId.reserve(m_ids.size());
+    for (int i = 0; i < m_ids.size(); ++i)
+        m_rowOfId.insert(m_ids[i], i);
+    m_rows.clear();
+    endResetModel();
+}
+
+int TodoListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_ids.size());
+}
+
+int TodoListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+qint64 TodoListModel::idAt(int row) const
+{
+    return row >= 0 && row < m_ids.size() ? m_ids[row] : -1;
+}
+
+int TodoListModel::rowOfId(qint64 id) const
+{
+    return m_rowOfId.value(id, -1);
+}
+
+void TodoListModel::loadBlock(int firstRow) const
+{
+    const int start = firstRow - firstRow % kBlockSize;
+    const int end = std::min<int>(start + kBlockSize, int(m_ids.size()));
+    QStringList marks;
+    QSqlQuery query(m_db.connection());
+    for (int i = start; i < end; ++i)
+        marks << QStringLiteral("?");
+    query.setForwardOnly(true);
+    query.prepare(ListSelectText() + QStringLiteral(" WHERE todo.id IN (") + marks.join(u',') + u')');
+    for (int i = start; i < end; ++i)
+        query.addBindValue(m_ids[i]);
+    if (!query.exec())
+        return; // a row that cannot be read shows empty, drawing goes on
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        Row row;
+        for (int c = 0; c < record.count(); ++c)
+            row.fields.insert(record.fieldName(c), record.value(c));
+        row.texts = CalculateListRow(row.fields.value(QStringLiteral("tip")),
+                                     row.fields.value(QStringLiteral("datum_tol")),
+                                     row.fields.value(QStringLiteral("ido_tol")),
+                                     row.fields.value(QStringLiteral("datum_ig")),
+                                     row.fields.value(QStringLiteral("duration")),
+                                     row.fields.value(QStringLiteral("elintezveok")),
+                                     row.fields.value(QStringLiteral("alert_next")));
+        m_rows.insert(row.fields.value(QStringLiteral("id")).toLongLong(), std::move(row));
+    }
+}
+
+const TodoListModel::Row* TodoListModel::rowAt(int row) const
+{
+    const qint64 id = idAt(row);
+    if (id < 0)
+        return nullptr;
+    auto it = m_rows.constFind(id);
+    if (it == m_rows.constEnd()) {
+        loadBlock(row);
+        it = m_rows.constFind(id);
+        if (it == m_rows.constEnd())
+            return nullptr; // deleted since the ids were read
+    }
+    return &*it;
+}
+
+QVariant TodoListModel::field(int row, const QString& name) const
+{
+    const Row* r = rowAt(row);
+    if (!r)
+        return {};
+    if (name == u"mikor")
+        return r->texts.mikor;
+    if (name == u"idotartam")
+        return r->texts.idotartam;
+    if (name == u"alert_next")
+        return r->texts.alertNext;
+    const QVariant v = r->fields.value(name);
+    return v.isNull() ? QVariant() : v;
+}
+
+bool TodoListModel::isDone(const Row& r)
+{
+    // An unreadable flag counts as done here, so a doubtful row is not coloured as urgent.
+    const QVariant done = r.fields.value(QStringLiteral("elintezveok"));
+    return done.isNull() || done.toBool();
+}
+
+QVariant TodoListModel::displayData(const Row& r, int column) const
+{
+    switch (column) {
+    case ColWhen:
+        return r.texts.mikor;
+    case ColDescription:
+        return r.fields.value(QStringLiteral("leiras")).toString();
+    case ColClerk:
+        return r.fields.value(QStringLiteral("ugyintezo")).toString();
+    default:
+        return QString();
+    }
+}
+
+QVariant TodoListModel::toolTip(const Row& r, int column) const
+{
+    switch (column) {
+    case ColRecur:
+        if (r.fields.value(QStringLiteral("ism_tip")).toInt() > 0)
+            return ConstText(u"SXZirpaRegularlyRecurring");
+        break;
+    case ColPriority:
+        if (r.fields.value(QStringLiteral("prioritas")).toInt() == 5)
+            return ConstText(u"SXZirpaVeryImportant");
+        break;
+    case ColDone:
+        return ConstText(isDone(r) ? u"SXZirpaTodoClickToUndo" : u"SXZirpaTodoClickToDo");
+    case ColAlert:
+        if (const auto moment = number(r.texts.alertNext)) {
+            return ConstText(u"SXZirpaTimeOfAlarm") + u'\n' +
+                   FormatLocalDateTime(ConstText(u"SSajatunitDTShortDate") + u' ' +
+                                           ConstText(u"SSajatunitDTLongTime"),
+                                       *moment);
+        }
+        break;
+    case ColCategory: {
+        const QString name = r.fields.value(QStringLiteral("kategorianev2")).toString();
+        if (!name.isEmpty())
+            return ConstText(u"SXZirpaCategory") + u' ' + name;
+        break;
+    }
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant TodoListModel::whenCellBackground(const Row& r) const
+{
+    const auto day = number(r.fields.value(QStringLiteral("datum_ig")));
+    const auto time = number(r.fields.value(QStringLiteral("ido_ig")));
+    if (!day || !time)
+        return {};
+    const DateTimeValue deadline = dtv::datePart(*day) + dtv::timePart(*time);
+    const DateTimeValue now = Now();
+    if (now > deadline)
+        return QBrush(kOverdue);
+    const DateTimeValue today = dtv::datePart(now);
+    DateTimeValue limit = today;
+    if (m_when == ListFilter::CanTomorrow || m_when == ListFilter::MustTomorrow)
+        limit = today + 1;
+    else if (m_when == ListFilter::CanThisWeek || m_when == ListFilter::MustThisWeek)
+        limit = EndOfWeek(today);
+    if (deadline <= limit + dtv::encodeTime(23, 59, 59))
+        return QBrush(kDueSoon);
+    return {};
+}
+
+QVariant TodoListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_ids.size())
+        return {};
+    const Row* r = rowAt(index.row());
+    if (!r)
+        return role == IdRole ? QVariant(idAt(index.row())) : QVariant();
+    const int column = index.column();
+    const bool done = isDone(*r);
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayData(*r, column);
+    case Qt::ToolTipRole:
+        return toolTip(*r, column);
+    case Qt::FontRole: {
+        if (column != ColDescription && !(done && column != ColAlert))
+            return {};
+        QFont font;
+        font.setBold(column == ColDescription);
+        font.setStrikeOut(done && column != ColAlert);
+        return font;
+    }
+    case Qt::ForegroundRole:
+        if (done && column != ColAlert)
+            return QBrush(kDoneText);
+        if (column == ColWhen && whenCellBackground(*r).value<QBrush>().color() == kDueSoon)
+            return QBrush(Qt::black);
+        return {};
+    case Qt::BackgroundRole:
+        if (!done && column == ColWhen)
+            return whenCellBackground(*r);
+        return {};
+    case IdRole:
+        return idAt(index.row());
+    case DoneRole:
+        return done;
+    case RecurringRole:
+        return r->fields.value(QStringLiteral("ism_tip")).toInt() > 0;
+    case VeryImportantRole:
+        return !done && r->fields.value(QStringLiteral("prioritas")).toInt() == 5;
+    case PictureRole: {
+        const QVariant kep = r->fields.value(QStringLiteral("kep"));
+        bool ok = false;
+        const int picture = kep.toInt(&ok);
+        return kep.isNull() || !ok ? -1 : picture;
+    }
+    case AlertPendingRole:
+        return !done && !r->texts.alertNext.isNull();
+    default:
+        return {};
+    }
+}
+
+QVariant TodoListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case ColDone:
+        return QStringLiteral("OK");
+    case ColWhen:
+        return Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("DBG.Columns[2].Title"),
+                                                QStringLiteral("Mikor"));
+    case ColDescription:
+        return Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("DBG.Columns[5].Title"),
+                                                QStringLiteral("Leírás"));
+    case ColClerk:
+        return Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("DBG.Columns[6].Title"),
+                                                QStringLiteral("Ügyintéző"));
+    default:
+        return QString();
+    }
+}
+
+void TodoListModel::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    m_rows.clear(); // when-texts are in words of the language
+    if (!m_ids.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_ids.size()) - 1, ColumnCount - 1));
+}
