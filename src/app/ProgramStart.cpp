@@ -1,17 +1,15 @@
 #include "app/ProgramStart.h"
 
 #include "app/HandOffChannel.h"
+#include "app/TForm1.h"
 #include "app/TerminationWatcher.h"
-#include "common/Languages.h"
 #include "common/ProgramPaths.h"
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
-#include "storage/Settings.h"
 #include "storage/TDM.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace {
 
@@ -22,14 +20,6 @@ enum ExitCode { kExitOk = 0, kExitNoDiary = 1, kExitDiaryUnusable = 2, kExitNoCh
 void showUnusableDiary(const ZirpaError& error)
 {
     ShowErrorBox(QString::fromUtf8(kMissingDiaryText) + QStringLiteral("\n\n") + error.message());
-}
-
-void startLanguages(TDM& dm, const QString& programFolder)
-{
-    Languages& languages = Languages::instance();
-    languages.reset();
-    languages.scanFolder(programFolder);
-    languages.setLanguage(ReadSetting(dm, QStringLiteral("lang")).toInt());
 }
 
 } // namespace
@@ -59,40 +49,28 @@ int RunZirpa(QApplication& app)
     }
 
     QApplication::setApplicationDisplayName(QStringLiteral("Zirpa"));
+    QApplication::setQuitOnLastWindowClosed(false); // the program lives on in the tray
     TDM dm;
+    TForm1 form(dm, folder);
     try {
-        dm.openMain(folder);
+        form.openDatabases();
     } catch (const ZirpaError& error) {
         showUnusableDiary(error);
         return kExitDiaryUnusable;
     }
-    try {
-        startLanguages(dm, folder);
-    } catch (const ZirpaError& error) {
-        ShowErrorBox(error.message());
-    }
+    form.runStartSequence();
 
-    // Until the main window exists, a hand-off is only reported.
-    QTextStream out(stdout);
-    QObject::connect(&channel, &HandOffChannel::handOffReceived, &app, [&out](const QString& text) {
-        out << "zirpa: hand-off received: \"" << text << "\"\n";
-        out.flush();
-    });
-
+    QObject::connect(&channel, &HandOffChannel::handOffReceived, &form, &TForm1::receiveHandOff);
     TerminationWatcher termination;
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app,
-                     [] { QCoreApplication::quit(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&dm] {
-        try {
-            dm.DB.flush();
-        } catch (const ZirpaError&) {
-        }
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &form, [&form] {
+        form.endSession();
+        QCoreApplication::quit();
     });
-    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form] { form.endSession(); });
 
-    out << "zirpa: running from " << folder << "; waiting for hand-offs\n";
-    out.flush();
+    const bool hidden = HasSwitch(QStringLiteral("-min")) || form.uri1.accepts(commandLine);
+    form.showAtStart(hidden);
     const int code = app.exec();
-    dm.closeMain();
     return code;
 }

@@ -4,6 +4,8 @@
 #include "common/Languages.h"
 #include "common/TextConstants.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -17,6 +19,16 @@ QString timeFormatWithoutZone(const QLocale& locale, QLocale::FormatType type)
     return format.trimmed();
 }
 
+// The long date without its weekday: the diary shows the weekday on its own
+// where it wants it (the clock's second line), and Hungarian writes it without.
+QString longDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.replace(QRegularExpression(QStringLiteral("\\s*,?\\s*dddd\\s*,?\\s*")),
+                   QStringLiteral(" "));
+    return format.trimmed();
+}
+
 QString formatRun(QChar c, qsizetype length, DateTimeValue value, const QLocale& locale)
 {
     const QDate date = dtv::toDate(value);
@@ -24,7 +36,7 @@ QString formatRun(QChar c, qsizetype length, DateTimeValue value, const QLocale&
     if (c == u'd') {
         switch (length) {
         case 6:
-            return locale.toString(date, locale.dateFormat(QLocale::LongFormat));
+            return locale.toString(date, longDateFormat(locale));
         case 5:
             return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
         case 4:

@@ -52,6 +52,8 @@ private slots:
         Languages::instance().setLanguage(1033);
         QCOMPARE(RelativeDayText(dtv::encode(2026, 12, 12)), QStringLiteral("Saturday"));
         QCOMPARE(RelativeDayText(dtv::encode(2026, 12, 21)), QStringLiteral("12/21/26"));
+        QCOMPARE(FormatLocalDateTime("dddddd", dtv::encode(2026, 12, 21)),
+                 QStringLiteral("December 21, 2026"));
     }
 
     void durationText_data()
@@ -102,8 +104,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("short date") << "ddddd"
                                     << "2026. 12. 09.";
-        QTest::newRow("long date") << "dddddd"
-                                   << "2026. december 9., szerda";
+        QTest::newRow("long date, no weekday") << "dddddd"
+                                               << "2026. december 9.";
         QTest::newRow("weekday") << "dddd"
                                  << "szerda";
         QTest::newRow("short time") << "t"

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -128,4 +129,26 @@ bool RunProgramOrFile(const QString& command)
         break;
     }
     return false;
+}
+
+void OpenDateTimeSettings()
+{
+    // The desktops' own tools, tried in this order.
+    static const QList<QStringList> tools = {
+        {QStringLiteral("gnome-control-center"), QStringLiteral("datetime")},
+        {QStringLiteral("systemsettings"), QStringLiteral("kcm_clock")},
+        {QStringLiteral("systemsettings5"), QStringLiteral("clock")},
+        {QStringLiteral("xfce4-datetime-settings")},
+        {QStringLiteral("mate-time-admin")},
+        {QStringLiteral("cinnamon-settings"), QStringLiteral("calendar")},
+        {QStringLiteral("lxqt-config-datetime")},
+        {QStringLiteral("time-admin")},
+    };
+    for (const QStringList& tool : tools) {
+        const QString program = QStandardPaths::findExecutable(tool.first());
+        if (!program.isEmpty()) {
+            CurrentLauncher().startDetached(program, tool.mid(1));
+            return;
+        }
+    }
 }

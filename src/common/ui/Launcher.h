@@ -44,3 +44,7 @@ private:
 // Starts a program or opens a document, folder or web address; true when the
 // system accepted the request.
 bool RunProgramOrFile(const QString& command);
+
+// Opens the desktop's own date and time settings when one is installed;
+// nothing happens otherwise.
+void OpenDateTimeSettings();

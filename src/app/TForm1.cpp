@@ -1,0 +1,371 @@
+#include "app/TForm1.h"
+
+#include "common/Clock.h"
+#include "common/DateFormat.h"
+#include "common/Languages.h"
+#include "common/ProgramPaths.h"
+#include "common/TextConstants.h"
+#include "common/ZirpaError.h"
+#include "common/ui/Help.h"
+#include "common/ui/HintSetting.h"
+#include "common/ui/Launcher.h"
+#include "common/ui/MessageBoxes.h"
+#include "common/ui/Pictures.h"
+#include "common/ui/TGomb.h"
+#include "common/ui/WindowUtil.h"
+#include "storage/FirstStartData.h"
+#include "storage/SchemaUpgrade.h"
+#include "storage/Settings.h"
+#include "storage/TDM.h"
+#include "views/FilterPanel.h"
+#include "views/ListView.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr char kAutostartEntry[] = "zirpa.desktop";
+
+bool settingIsTrue(TDM& dm, const char* name)
+{
+    return ReadSetting(dm, QLatin1StringView(name)).toBool();
+}
+
+// While closing, a setting that cannot be read must not keep the program open.
+bool settingIsTrueOr(TDM& dm, const char* name, bool fallback)
+{
+    try {
+        return settingIsTrue(dm, name);
+    } catch (const ZirpaError&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_programFolder(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("Form1"));
+    // Fixed border: minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(Pictures::programIcon());
+
+    Frissit1.ExeName = QStringLiteral("zirpa");
+    Frissit1.Verzio = QStringLiteral("2.20");
+    Frissit1.Sugo_cid = 280;
+    Frissit1.OnNeedChangeDB = [this](int from, int to, bool& repair) {
+        Frissit1NeedChangeDB(from, to, repair);
+    };
+
+    buildLayout();
+    buildTray();
+    buildShortcuts();
+    retranslate();
+
+    TIMido = new QTimer(this);
+    TIMido->setObjectName(QStringLiteral("TIMido"));
+    TIMido->setInterval(1000);
+    connect(TIMido, &QTimer::timeout, this, &TForm1::TIMidoTimer);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    connect(filterPanel, &FilterPanel::filtersChanged, this, &TForm1::RefreshCurrentView);
+    connect(filterPanel, &FilterPanel::dateClicked, this, &TForm1::RefreshCurrentView);
+    connect(listView, &ListView::currentRowChanged, this, &TForm1::UpdateToolbarState);
+    connect(PCnezet, &QTabWidget::currentChanged, this, &TForm1::RefreshCurrentView);
+    connect(JvSplitter1, &QSplitter::splitterMoved, this, &TForm1::JvSplitter1Moved);
+    connect(&Languages::instance(), &Languages::languageChanged, this, &TForm1::retranslate);
+    TIMido->start();
+}
+
+TForm1::~TForm1()
+{
+    closeDatabase();
+}
+
+void TForm1::openDatabases()
+{
+    // Step 1.
+    ApptEventsEnabled = true;
+    closingForced = false;
+    lastSeenDate = Today();
+    // Step 2.
+    m_dm.openMain(m_programFolder);
+    Frissit1.SetupTable = &m_dm.Tsetup;
+    Frissit1.DB = &m_dm.DB;
+}
+
+void TForm1::runStartSequence()
+{
+    try {
+        ApplyHintSetting();              // 3
+        SetMainTitle();                  // 4
+        Frissit1.CheckDatabaseVersion(); // 5
+        Languages::instance().reset();   // 6
+        Languages::instance().scanFolder(m_programFolder);
+        ApplyLanguage(true, -1);
+        { // 7: the start view
+            const int page = ReadSetting(m_dm, QStringLiteral("nezet_inditas")).toInt();
+            const QSignalBlocker block(PCnezet);
+            PCnezet->setCurrentIndex(page >= 0 && page < PCnezet->count() ? page : 0);
+        }
+        { // 8
+            const QSignalBlocker a(filterPanel->CHBszur_elintezve0);
+            const QSignalBlocker b(filterPanel->CHBszur_elintezve1);
+            filterPanel->CHBszur_elintezve0->setChecked(true);
+            filterPanel->CHBszur_elintezve1->setChecked(false);
+        }
+        if (!settingIsTrue(m_dm, "reg_dl")) { // 9
+            CreateFirstStartData(m_dm, m_programFolder, [this] { ApplyLanguage(false, -1); });
+        }
+        filterPanel->FillCategoryFilter(-1);                     // 10
+        filterPanel->DTP->setSelectedDate(dtv::toDate(Today())); // 11
+        uri1.handleText(CommandLineText());                      // 12
+        // 13: the check for a newer program comes with the network part.
+        // 14: the tray icon is active from here on; it shows while the program is hidden.
+        ApplyAutorun(settingIsTrue(m_dm, "autorun")); // 15
+        // 16, 17: the alert schedule comes with the alert part.
+        listView->setStatusBarsVisible(settingIsTrue(m_dm, "statusbar")); // 18
+        // 19: the working hours of the day and week grid come with those views.
+        // 20: the application log comes with its own part.
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+    }
+}
+
+void TForm1::showAtStart(bool hidden)
+{
+    if (hidden)
+        hideToTray();
+    else
+        show();
+}
+
+void TForm1::Frissit1NeedChangeDB(int verRegi, int /*verUj*/, bool& kellRepair)
+{
+    UpgradeDiarySchema(m_dm, verRegi, [this] { Frissit1.NotifyDatabaseConversion(); });
+    kellRepair = false;
+}
+
+void TForm1::ApplyLanguage(bool atStart, int lcid)
+{
+    if (lcid == -1)
+        lcid = ReadSetting(m_dm, QStringLiteral("lang")).toInt();
+    Languages::instance().setLanguage(lcid); // re-translates every window and the "- mind -" item
+    UpdateClock();
+    if (!atStart)
+        RefreshCurrentView();
+    SetMainTitle();
+}
+
+void TForm1::ApplyHintSetting()
+{
+    HintSetting::instance().apply(settingIsTrue(m_dm, "hint"));
+}
+
+void TForm1::ApplyAutorun(bool on)
+{
+    const QString folder = StartupFolder();
+    const QString entry = folder + u'/' + QLatin1StringView(kAutostartEntry);
+    if (on && !QFile::exists(entry))
+        CreateShortcut(m_programFolder + QStringLiteral("zirpa"), QStringLiteral("-min"), folder,
+                       QLatin1StringView(kAutostartEntry));
+    else if (!on && QFile::exists(entry))
+        QFile::remove(entry);
+}
+
+void TForm1::SetMainTitle()
+{
+    setWindowTitle(ConstText(u"SXZirpaApplicationTitle") + u' ' + Frissit1.Verzio);
+}
+
+void TForm1::UpdateClock()
+{
+    const DateTimeValue now = Now();
+    Lnow->setText(
+        FormatLocalDateTime(ConstText(u"SSajatunitDTLongDate"), now) + u'\n' +
+        FormatLocalDateTime(QStringLiteral("dddd, ") + ConstText(u"SSajatunitDTLongTime"), now));
+}
+
+bool TForm1::listPageActive() const
+{
+    return PCnezet->currentIndex() == 0;
+}
+
+void TForm1::RefreshCurrentView()
+{
+    if (!m_dm.DB.isOpen())
+        return;
+    if (listPageActive())
+        listView->BuildListQuery();
+    // The day and week grids reload here once they exist.
+    UpdateToolbarState();
+}
+
+void TForm1::UpdateToolbarState()
+{
+    // Commands that are not built yet stay disabled, so no button leads nowhere.
+    constexpr bool newAvailable = false;
+    constexpr bool modifyAvailable = false;
+    constexpr bool deleteAvailable = false;
+    constexpr bool printAvailable = false;
+    constexpr bool setupAvailable = false;
+    const bool listHasRows = listView->rowCount() > 0;
+    SBuj->setEnabled(newAvailable);
+    SBujArrow->setEnabled(newAvailable);
+    SBmodosit->setEnabled(modifyAvailable && listHasRows);
+    SBtorol->setEnabled(deleteAvailable && listHasRows);
+    SBprint->setEnabled(printAvailable && listHasRows);
+    SBsetup->setEnabled(setupAvailable);
+}
+
+void TForm1::hideToTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a notification area the window only minimises, so the
+        // program can always be reached from the taskbar.
+        showMinimized();
+        return;
+    }
+    m_hiddenInTray = true;
+    hide();
+    JvTrayIcon1->show();
+}
+
+void TForm1::restoreFromTray()
+{
+    m_hiddenInTray = false;
+    JvTrayIcon1->hide();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TForm1::receiveHandOff(const QString& text)
+{
+    if (text.isEmpty()) {
+        restoreFromTray();
+        return;
+    }
+    if (isMinimized()) {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+    uri1.handleText(text);
+}
+
+void TForm1::endSession()
+{
+    closingForced = true;
+    closeDatabase();
+}
+
+void TForm1::closeDatabase() noexcept
+{
+    if (m_databaseClosed)
+        return;
+    m_databaseClosed = true;
+    m_dm.closeMain();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    UpdateClock();
+    FitToScreen(this);
+    if (JvSplitter1->sizes().value(1) > 8) {
+        const int panel = filterPanel->openWidth();
+        JvSplitter1->setSizes({width() - panel, panel});
+    }
+    RefreshCurrentView();
+    filterPanel->Eszur_leiras->selectAll();
+    filterPanel->Eszur_leiras->setFocus();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool allow = true;
+    if (!closingForced) {
+        if (alertWindowVisible) {
+            allow = false;
+            restoreFromTray();
+        } else if (isVisible() && !isMinimized() && m_dm.DB.isOpen() &&
+                   settingIsTrueOr(m_dm, "csak_lekicsinyites", true)) {
+            allow = false;
+            hideToTray();
+        } else if (m_dm.DB.isOpen() && settingIsTrueOr(m_dm, "kilepes_kerdes", false)) {
+            allow = AskYesNo(ConstText(u"SXZirpaConfirmExit"));
+        }
+    }
+    if (!allow) {
+        event->ignore();
+        return;
+    }
+    CloseAllHelp();
+    event->accept();
+    // Closing: the application log goes off with its own part; flush and close the diary.
+    closeDatabase();
+    JvTrayIcon1->hide();
+    QCoreApplication::quit();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, &TForm1::hideToTray); // minimising hides to the tray
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Lnow && event->type() == QEvent::MouseButtonRelease) {
+        OpenDateTimeSettings();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::TIMidoTimer()
+{
+    UpdateClock();
+    if (!isVisible())
+        return;
+    const DateTimeValue today = Today();
+    if (today != lastSeenDate)
+        RefreshCurrentView();
+    lastSeenDate = today;
+}
+
+int TForm1::filterPanelWidthFor(int requested, int openWidth)
+{
+    return requested <= 100 ? 8 : openWidth;
+}
+
+void TForm1::JvSplitter1Moved()
+{
+    QList<int> sizes = JvSplitter1->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int panel = filterPanelWidthFor(sizes[1], filterPanel->openWidth());
+    if (panel == sizes[1])
+        return;
+    const QSignalBlocker block(JvSplitter1);
+    JvSplitter1->setSizes({total - panel, panel});
+}

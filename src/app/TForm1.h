@@ -1,0 +1,119 @@
+#pragma once
+
+#include "common/DateTimeValue.h"
+#include "integration/TFrissit.h"
+#include "integration/Turi.h"
+
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+class FilterPanel;
+class ListView;
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TDM;
+class TGomb;
+
+// The main window: a shell that builds the top bar, the view pages and the
+// filter panel, runs the start sequence, lives in the tray and closes by the
+// closing rules. The views and commands live in their own classes.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TForm1(TDM& dm, QString programFolder, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start step 2: opens the diary and the settings cursor. Raises when the
+    // diary cannot be used; the program then ends.
+    void openDatabases();
+    // Start steps 3 to 20; a failing step shows its message and stops the sequence.
+    void runStartSequence();
+    // Shows the window, or only the tray icon when started hidden.
+    void showAtStart(bool hidden);
+
+    void ApplyLanguage(bool atStart, int lcid);
+    void ApplyHintSetting();
+    void ApplyAutorun(bool on);
+    void SetMainTitle();
+    void UpdateClock();
+    void RefreshCurrentView();
+    void UpdateToolbarState();
+
+    void hideToTray();
+    void restoreFromTray();
+    [[nodiscard]] bool isHiddenInTray() const { return m_hiddenInTray; }
+
+    // A later start's command-line text.
+    void receiveHandOff(const QString& text);
+    // The desktop session ends (commit request, SIGTERM): close nothing is refused.
+    void endSession();
+
+    // Controls, named as the program's texts and tests know them.
+    TGomb* SBuj = nullptr;
+    QToolButton* SBujArrow = nullptr;
+    TGomb* SBmodosit = nullptr;
+    TGomb* SBtorol = nullptr;
+    TGomb* SBprint = nullptr;
+    TGomb* SBsetup = nullptr;
+    QToolButton* JvCaptionButton1 = nullptr; // the help button
+    QLabel* Lnow = nullptr;
+    QTabWidget* PCnezet = nullptr;
+    ListView* listView = nullptr;
+    QWidget* TSnapi = nullptr;
+    QWidget* TSheti = nullptr;
+    FilterPanel* filterPanel = nullptr;
+    QSplitter* JvSplitter1 = nullptr;
+    QSystemTrayIcon* JvTrayIcon1 = nullptr;
+    QMenu* PMtray = nullptr;
+    QAction* Megjelents1 = nullptr;
+    QAction* jteend1 = nullptr;
+    QAction* aktulisdtumsidbell1 = nullptr;
+    QAction* Sg1 = nullptr;
+    QAction* Kilps1 = nullptr;
+    QTimer* TIMido = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    TFrissit Frissit1;
+    Turi uri1;
+
+    bool closingForced = false;
+    DateTimeValue lastSeenDate = 0;
+    bool ApptEventsEnabled = true;
+
+    // Whether the alert window is showing; closing then restores instead.
+    bool alertWindowVisible = false;
+
+    // A splitter request for the filter panel's width: 100 pixels or less
+    // collapses it to 8, anything more opens it fully.
+    [[nodiscard]] static int filterPanelWidthFor(int requested, int openWidth);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildTopBar(QWidget* bar);
+    void buildTray();
+    void buildShortcuts();
+    void retranslate();
+    void Frissit1NeedChangeDB(int verRegi, int verUj, bool& kellRepair);
+    void TIMidoTimer();
+    void JvSplitter1Moved();
+    void closeDatabase() noexcept;
+    [[nodiscard]] bool listPageActive() const;
+
+    TDM& m_dm;
+    QString m_programFolder;
+    bool m_hiddenInTray = false;
+    bool m_databaseClosed = false;
+};

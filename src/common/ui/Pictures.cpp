@@ -1,0 +1,74 @@
+#include "common/ui/Pictures.h"
+
+#include <QHash>
+
+namespace Pictures {
+
+namespace {
+
+// Cuts cell i out of a 16 px strip and its 32 px twin, for sharp high-DPI drawing.
+QPixmap cell(const QString& strip16, const QString& strip32, int index, int count)
+{
+    if (index < 0 || index >= count)
+        return {};
+    static QHash<QString, QPixmap> strips;
+    auto load = [](const QString& name) -> const QPixmap& {
+        auto it = strips.find(name);
+        if (it == strips.end())
+            it = strips.insert(name, QPixmap(name));
+        return *it;
+    };
+    const QPixmap& big = load(strip32);
+    if (!big.isNull()) {
+        QPixmap picture = big.copy(index * 32, 0, 32, 32);
+        picture.setDevicePixelRatio(2.0);
+        return picture;
+    }
+    return load(strip16).copy(index * 16, 0, 16, 16);
+}
+
+} // namespace
+
+QPixmap category(int index)
+{
+    return cell(QStringLiteral(":/pictures/katkep16.png"),
+                QStringLiteral(":/pictures/katkep32.png"), index, kCategoryCount);
+}
+
+QIcon categoryIcon(int index)
+{
+    return QIcon(category(index));
+}
+
+QPixmap small(int index)
+{
+    return cell(QStringLiteral(":/pictures/iluse16.png"), QStringLiteral(":/pictures/iluse32.png"),
+                index, kSmallCount);
+}
+
+QPixmap exclamation()
+{
+    QPixmap picture(QStringLiteral(":/pictures/felkialto12.png"));
+    if (picture.isNull())
+        return QPixmap(QStringLiteral(":/pictures/felkialto.png"));
+    picture.setDevicePixelRatio(2.0);
+    return picture;
+}
+
+QIcon button(const QString& name)
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/pictures/%124.png").arg(name), QSize(24, 24));
+    icon.addFile(QStringLiteral(":/pictures/%148.png").arg(name), QSize(48, 48));
+    return icon;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/pictures/zirpa%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace Pictures

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The program's pictures, compiled into the executable from data/pictures.
+namespace Pictures {
+
+inline constexpr int kCategoryCount = 167;
+inline constexpr int kSmallCount = 8;
+// Indices of the small pictures (ILuse) the views draw.
+inline constexpr int kRecurring = 6;
+inline constexpr int kBell = 7;
+
+// Category picture i (ILkatkep) at 16 x 16 logical pixels; null for an index out of range.
+[[nodiscard]] QPixmap category(int index);
+[[nodiscard]] QIcon categoryIcon(int index);
+// Small picture i (ILuse), 16 x 16.
+[[nodiscard]] QPixmap small(int index);
+// The red exclamation mark of a very important to-do (Ifelkialto), 6 x 16.
+[[nodiscard]] QPixmap exclamation();
+// A button picture by name ("uj", "modosit", "torol", ...).
+[[nodiscard]] QIcon button(const QString& name);
+[[nodiscard]] QIcon programIcon();
+
+} // namespace Pictures

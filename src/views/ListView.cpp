@@ -1,0 +1,216 @@
+#include "views/ListView.h"
+
+#include "common/Clock.h"
+#include "common/DateFormat.h"
+#include "common/Languages.h"
+#include "common/TextConstants.h"
+#include "common/ZirpaError.h"
+#include "storage/Query.h"
+#include "views/FilterPanel.h"
+#include "views/TodoListDelegate.h"
+#include "views/TodoListModel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The when column is wider than the classic 150 px so "jövő hét csütörtök 18:00" fits.
+constexpr int kColumnWidths[] = {20, 20, 190, 12, 20, 260, 100, 20};
+constexpr int kPanelWidths[] = {230, 230, 150, 150};
+
+QString momentText(const QVariant& value)
+{
+    bool ok = false;
+    const double moment = value.toDouble(&ok);
+    if (value.isNull() || !ok)
+        return QStringLiteral("---");
+    return FormatLocalDateTime(
+        ConstText(u"SSajatunitDTLongDate") + u' ' + ConstText(u"SSajatunitDTLongTime"), moment);
+}
+
+QString orDashes(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("---") : text;
+}
+
+} // namespace
+
+ListView::ListView(Database& database, FilterPanel& filters, QWidget* parent)
+    : QWidget(parent), m_db(database), m_filters(filters)
+{
+    setObjectName(QStringLiteral("TSlista"));
+    m_model = new TodoListModel(m_db, this);
+    m_delegate = new TodoListDelegate(this);
+    setupGrid();
+
+    Pstatus = new QFrame(this);
+    Pstatus->setObjectName(QStringLiteral("Pstatus"));
+    Pstatus->setFrameShape(QFrame::StyledPanel);
+    auto* bar = new QHBoxLayout(Pstatus);
+    bar->setContentsMargins(4, 1, 4, 1);
+    for (int i = 0; i < 4; ++i) {
+        PstatusPanels[i] = new QLabel(Pstatus);
+        PstatusPanels[i]->setObjectName(QStringLiteral("Pstatus%1").arg(i));
+        PstatusPanels[i]->setMinimumWidth(kPanelWidths[i] / 2);
+        bar->addWidget(PstatusPanels[i], kPanelWidths[i]);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(DBG, 1);
+    layout->addWidget(Pstatus);
+    retranslate();
+}
+
+void ListView::setupGrid()
+{
+    DBG = new QTableView(this);
+    DBG->setObjectName(QStringLiteral("DBG"));
+    DBG->setModel(m_model);
+    DBG->setItemDelegate(m_delegate);
+    DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBG->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBG->setAlternatingRowColors(true);
+    DBG->setWordWrap(true);
+    DBG->setSortingEnabled(false);
+    DBG->setShowGrid(true);
+    DBG->verticalHeader()->hide();
+    DBG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBG->verticalHeader()->setDefaultSectionSize(24);
+    QFont cellFont = DBG->font();
+    cellFont.setPointSize(10);
+    DBG->setFont(cellFont);
+    QFont titleFont = DBG->horizontalHeader()->font();
+    titleFont.setPointSize(8);
+    DBG->horizontalHeader()->setFont(titleFont);
+    DBG->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < TodoListModel::ColumnCount; ++c) {
+        DBG->setColumnWidth(c, kColumnWidths[c]);
+        DBG->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+    }
+    // The description takes all the width the others leave.
+    DBG->horizontalHeader()->setSectionResizeMode(TodoListModel::ColDescription,
+                                                  QHeaderView::Stretch);
+    DBG->setStyleSheet(QStringLiteral("QTableView { background: rgb(234,235,255); "
+                                      "alternate-background-color: rgb(242,242,255); }"));
+
+    connect(DBG->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        DSDataChange();
+        emit currentRowChanged();
+    });
+    connect(DBG, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == TodoListModel::ColDone)
+            emit doneCellClicked(m_model->idAt(index.row()));
+    });
+    connect(DBG, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != TodoListModel::ColDone)
+            emit rowDoubleClicked(m_model->idAt(index.row()));
+    });
+}
+
+void ListView::BuildListQuery()
+{
+    const qint64 keep = currentId();
+    const ListFilter filter = m_filters.currentFilter();
+    m_query = BuildListQueryText(filter, Today());
+    m_model->setWhenFilter(filter.when);
+    m_model->setQuery(m_query);
+    if (keep < 0 || !selectId(keep)) {
+        if (m_model->rowCount() > 0)
+            DBG->setCurrentIndex(m_model->index(0, TodoListModel::ColWhen));
+    }
+    DSDataChange();
+
+    if (m_filters.Pstatus_o->isHidden()) {
+        m_filters.clearSummary();
+        return;
+    }
+    int count = 0;
+    int minutes = 0;
+    try {
+        Query qtools(m_db);
+        qtools.setSql(m_query.summaryStatement());
+        for (auto it = m_query.params.constBegin(); it != m_query.params.constEnd(); ++it)
+            qtools.setParam(it.key(), it.value());
+        qtools.open();
+        count = qtools.value(QStringLiteral("c")).toInt();
+        minutes = qtools.value(QStringLiteral("d")).toInt();
+    } catch (const ZirpaError&) {
+        // an unreadable summary shows zeros
+    }
+    m_filters.showSummary(count, minutes);
+}
+
+int ListView::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+qint64 ListView::currentId() const
+{
+    const QModelIndex current = DBG->currentIndex();
+    return current.isValid() ? m_model->idAt(current.row()) : -1;
+}
+
+bool ListView::selectId(qint64 id)
+{
+    const int row = m_model->rowOfId(id);
+    if (row < 0)
+        return false;
+    DBG->setCurrentIndex(m_model->index(row, TodoListModel::ColWhen));
+    DBG->scrollTo(DBG->currentIndex());
+    return true;
+}
+
+void ListView::moveCurrentRow(int delta)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const QModelIndex current = DBG->currentIndex();
+    const int row = std::clamp((current.isValid() ? current.row() : 0) + delta, 0, rows - 1);
+    DBG->setCurrentIndex(
+        m_model->index(row, current.isValid() ? current.column() : TodoListModel::ColWhen));
+}
+
+void ListView::DSDataChange()
+{
+    if (Pstatus->isHidden())
+        return;
+    const QModelIndex current = DBG->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const QVariant created =
+        row >= 0 ? m_model->field(row, QStringLiteral("letrehozva")) : QVariant();
+    const QVariant done = row >= 0 ? m_model->field(row, QStringLiteral("elintezve")) : QVariant();
+    const QString category =
+        row >= 0 ? m_model->field(row, QStringLiteral("kategorianev")).toString() : QString();
+    const QString length =
+        row >= 0 ? m_model->field(row, QStringLiteral("idotartam")).toString() : QString();
+    PstatusPanels[0]->setText(ConstText(u"SXZirpaCreated") + u' ' + momentText(created));
+    PstatusPanels[1]->setText(ConstText(u"SXZirpaDone") + u' ' + momentText(done));
+    PstatusPanels[2]->setText(ConstText(u"SXZirpaCategory") + u' ' + orDashes(category));
+    PstatusPanels[3]->setText(ConstText(u"SXZirpaDuration") + u' ' + orDashes(length));
+}
+
+void ListView::setStatusBarsVisible(bool visible)
+{
+    Pstatus->setVisible(visible);
+    m_filters.Pstatus_o->setVisible(visible);
+    DSDataChange();
+}
+
+void ListView::retranslate()
+{
+    Pstatus->setToolTip(
+        Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("Pstatus.Hint"),
+                                         QStringLiteral("további adatok a kijelölt teendőről")));
+    m_model->retranslate();
+    DSDataChange();
+}

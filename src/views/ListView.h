@@ -1,0 +1,58 @@
+#pragma once
+
+#include "views/ListQuery.h"
+
+#include <QWidget>
+
+class Database;
+class FilterPanel;
+class QFrame;
+class QLabel;
+class QTableView;
+class TodoListDelegate;
+class TodoListModel;
+
+// The list page of the main window: the grid DBG of filtered to-dos and the
+// details bar Pstatus under it.
+class ListView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ListView(Database& database, FilterPanel& filters, QWidget* parent = nullptr);
+
+    QTableView* DBG = nullptr;
+    QFrame* Pstatus = nullptr;
+    QLabel* PstatusPanels[4] = {};
+
+    // Runs the list query for the filter panel's state, keeps the current row
+    // when it is still listed and fills the summary bar.
+    void BuildListQuery();
+    [[nodiscard]] const ListQueryText& listQuery() const { return m_query; }
+    // The filter condition of the last list query: empty or " WHERE ...".
+    [[nodiscard]] const QString& ListFilterText() const { return m_query.filterText; }
+
+    [[nodiscard]] int rowCount() const;
+    [[nodiscard]] qint64 currentId() const;
+    bool selectId(qint64 id);
+    void moveCurrentRow(int delta);
+    [[nodiscard]] TodoListModel& model() { return *m_model; }
+
+    void setStatusBarsVisible(bool visible);
+    void retranslate();
+
+signals:
+    void doneCellClicked(qint64 id);
+    void rowDoubleClicked(qint64 id);
+    void currentRowChanged();
+
+private:
+    void DSDataChange();
+    void setupGrid();
+
+    Database& m_db;
+    FilterPanel& m_filters;
+    TodoListModel* m_model = nullptr;
+    TodoListDelegate* m_delegate = nullptr;
+    ListQueryText m_query;
+};
