@@ -61,6 +61,8 @@ int RunZirpa(QApplication& app)
     form.runStartSequence();
 
     QObject::connect(&channel, &HandOffChannel::handOffReceived, &form, &TForm1::receiveHandOff);
+    QObject::connect(&form, &TForm1::programEnded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &form, [&form] {
         form.endSession();

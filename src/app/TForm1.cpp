@@ -321,7 +321,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // Closing: the application log goes off with its own part; flush and close the diary.
     closeDatabase();
     JvTrayIcon1->hide();
-    QCoreApplication::quit();
+    emit programEnded();
 }
 
 void TForm1::changeEvent(QEvent* event)

@@ -94,6 +94,10 @@ public:
     // collapses it to 8, anything more opens it fully.
     [[nodiscard]] static int filterPanelWidthFor(int requested, int openWidth);
 
+signals:
+    // The main window closed for good: the program ends.
+    void programEnded();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,218 @@
+#include "app/TForm1.h"
+#include "common/Clock.h"
+#include "common/Languages.h"
+#include "common/ui/TGomb.h"
+#include "storage/Settings.h"
+#include "storage/TDM.h"
+#include "support/RecordingPrompter.h"
+#include "support/TempProgramFolder.h"
+#include "views/FilterPanel.h"
+#include "views/ListView.h"
+#include "views/TodoListModel.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A started main window over a new diary, with its own autostart folder.
+struct StartedWindow
+{
+    explicit StartedWindow(bool run = true) : folder(TempProgramFolder::WithLanguages)
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        form = std::make_unique<TForm1>(dm, folder.path());
+        form->openDatabases();
+        if (run)
+            form->runStartSequence();
+    }
+
+    QTemporaryDir config;
+    RecordingPrompterScope prompts;
+    TempProgramFolder folder;
+    TDM dm;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Languages::instance().reset(); }
+    void cleanup() { Languages::instance().reset(); }
+
+    void firstStartListsTheExamples()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        QVERIFY(w.prompts.prompter.messages.isEmpty());
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("ZIRPA Határidőnapló 2.20"));
+        QCOMPARE(ReadSetting(w.dm, "reg_dl").toBool(), true);
+        QCOMPARE(w.form->listView->rowCount(), 6);
+        QCOMPARE(w.form->filterPanel->LBszur_kategoria->count(), 7);
+        QCOMPARE(w.form->filterPanel->Pstatus_o1->text(), QStringLiteral("6 db"));
+        QVERIFY(
+            w.form->Lnow->text().startsWith(QStringLiteral("2026. december 9.\nszerda, 10:00:00")));
+        QVERIFY(!QFile::exists(w.config.filePath("autostart/zirpa.desktop"))); // autorun is off
+
+        w.form->filterPanel->CHBszur_elintezve1->click(); // done ones too
+        QCOMPARE(w.form->listView->rowCount(), 8);
+        w.form->filterPanel->CHBszur_elintezve0->click(); // only done ones
+        QCOMPARE(w.form->listView->rowCount(), 2);
+        // Neither box ticked: an empty list and a zero summary.
+        w.form->filterPanel->CHBszur_elintezve1->click();
+        QCOMPARE(w.form->listView->rowCount(), 0);
+        QCOMPARE(w.form->filterPanel->Pstatus_o1->text(), QStringLiteral("0 db"));
+        QCOMPARE(w.form->filterPanel->Pstatus_o2->text(), QStringLiteral("0 perc"));
+    }
+
+    void refreshKeepsTheCurrentRowAndArrowsMoveIt()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        ListView* list = w.form->listView;
+        const qint64 first = list->currentId();
+        QTest::keyClick(w.form.get(), Qt::Key_Down);
+        QTest::keyClick(w.form.get(), Qt::Key_Down);
+        const qint64 third = list->currentId();
+        QVERIFY(third != first);
+        QCOMPARE(list->model().rowOfId(third), 2);
+        w.form->filterPanel->CHBszur_elintezve1->click();
+        QCOMPARE(list->currentId(), third);
+        QTest::keyClick(w.form.get(), Qt::Key_Up);
+        QCOMPARE(list->model().rowOfId(list->currentId()), 1);
+    }
+
+    // A step that fails shows its message and skips the rest, the window stays usable.
+    void failingStartStepStopsTheSequence()
+    {
+        StartedWindow w(false);
+        QSqlQuery q(w.dm.DB.connection());
+        QVERIFY(q.exec("DELETE FROM setup WHERE nev = 'autorun'"));
+        w.form->runStartSequence();
+        QCOMPARE(w.prompts.prompter.messages.size(), 1);
+        QCOMPARE(w.prompts.prompter.messages[0].text, QStringLiteral("autorun mező nem létezik!"));
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QCOMPARE(w.form->listView->rowCount(), 6); // first-start data came before the failure
+    }
+
+    void autostartEntryFollowsTheSetting()
+    {
+        StartedWindow w;
+        const QString entry = w.config.filePath("autostart/zirpa.desktop");
+        w.form->ApplyAutorun(true);
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("Exec=%1zirpa -min").arg(w.folder.path())));
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Desktop Entry]\nExec=own\n");
+        file.close();
+        w.form->ApplyAutorun(true); // an existing entry is left alone
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Desktop Entry]\nExec=own\n"));
+        file.close();
+        w.form->ApplyAutorun(false);
+        QVERIFY(!QFile::exists(entry));
+    }
+
+    void closingQuery_data()
+    {
+        QTest::addColumn<bool>("onlyMinimise");
+        QTest::addColumn<bool>("askFirst");
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<bool>("alertShown");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("only minimise: hides")
+            << true << false << false << false << QList<bool>{} << false << 0;
+        QTest::newRow("ask, answer no")
+            << false << true << false << false << QList<bool>{false} << false << 1;
+        QTest::newRow("ask, answer yes")
+            << false << true << false << false << QList<bool>{true} << true << 1;
+        QTest::newRow("no rule: ends")
+            << false << false << false << false << QList<bool>{} << true << 0;
+        QTest::newRow("session end: never refused")
+            << true << true << true << false << QList<bool>{} << true << 0;
+        QTest::newRow("alert window open: restores")
+            << false << false << false << true << QList<bool>{} << false << 0;
+    }
+
+    void closingQuery()
+    {
+        QFETCH(bool, onlyMinimise);
+        QFETCH(bool, askFirst);
+        QFETCH(bool, forced);
+        QFETCH(bool, alertShown);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, ends);
+        QFETCH(int, questions);
+        StartedWindow w;
+        WriteSetting(w.dm, "csak_lekicsinyites", onlyMinimise);
+        WriteSetting(w.dm, "kilepes_kerdes", askFirst);
+        for (bool a : answers)
+            w.prompts.prompter.answers.enqueue(a);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QSignalSpy ended(w.form.get(), &TForm1::programEnded);
+        w.form->alertWindowVisible = alertShown;
+        if (forced)
+            w.form->endSession();
+        w.form->close();
+        QCOMPARE(ended.count(), ends ? 1 : 0);
+        QCOMPARE(w.prompts.prompter.questions.size(), questions);
+        QCOMPARE(w.dm.DB.isOpen(), !ends);
+        if (onlyMinimise && !forced) // no tray offscreen: the window minimises instead
+            QVERIFY(w.form->isMinimized() || w.form->isHiddenInTray());
+    }
+
+    void emptyHandOffRestoresTheWindow()
+    {
+        StartedWindow w;
+        w.form->showMinimized();
+        w.form->receiveHandOff(QString());
+        QVERIFY(w.form->isVisible());
+        QVERIFY(!w.form->isMinimized());
+    }
+
+    void languageSwitchRetitlesAndKeepsTheCategory()
+    {
+        StartedWindow w;
+        w.form->show();
+        QListWidget* categories = w.form->filterPanel->LBszur_kategoria;
+        categories->setCurrentRow(2);
+        w.form->ApplyLanguage(false, 1033);
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("ZIRPA Deadline Diary 2.20"));
+        QCOMPARE(categories->currentRow(), 2);
+        QVERIFY(categories->item(0)->text() != QStringLiteral("- mind -"));
+        QCOMPARE(w.form->SBtorol->text(),
+                 QStringLiteral("&Törlés")); // no window texts in the file yet
+    }
+
+    void splitterRule()
+    {
+        QCOMPARE(TForm1::filterPanelWidthFor(60, 230), 8);
+        QCOMPARE(TForm1::filterPanelWidthFor(100, 230), 8);
+        QCOMPARE(TForm1::filterPanelWidthFor(150, 230), 230);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
