@@ -42,7 +42,14 @@ QString ListQueryText::statement() const
 
 QString ListQueryText::idStatement() const
 {
-    return QStringLiteral("SELECT id FROM (") + statement() + u')';
+    // Only the id is read; the sort keys are spelt out instead of selected, so
+    // each of possibly 100 000 rows carries one column.
+    const QString far = QString::number(dtv::kFarFuture, 'f', 1);
+    QString order = orderText;
+    order.replace(QStringLiteral("elintezve_ord"), QStringLiteral("COALESCE(elintezve, %1)").arg(far));
+    order.replace(QStringLiteral("cdig"), QStringLiteral("COALESCE(datum_ig, %1)").arg(far));
+    order.replace(QStringLiteral("calert"), QStringLiteral("COALESCE(alert_next, %1)").arg(far));
+    return QStringLiteral("SELECT todo.id") + fromClause() + filterText + QStringLiteral(" ORDER BY ") + order;
 }
 
 QString ListQueryText::summaryStatement() const

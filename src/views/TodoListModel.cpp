@@ -11,6 +11,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -40,14 +41,19 @@ TodoListModel::TodoListModel(Database& database, QObject* parent)
 
 void TodoListModel::setQuery(const ListQueryText& query)
 {
-    Query ids(m_db);
-    ids.setSql(query.idStatement());
+    // Only the ids, read by position: this loop runs once per listed to-do.
+    QSqlQuery ids(m_db.connection());
+    ids.setForwardOnly(true);
+    if (!ids.prepare(query.idStatement()))
+        throw ZirpaError(ids.lastError().text());
     for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
-        ids.setParam(it.key(), it.value());
+        ids.bindValue(it.key(), it.value());
+    if (!ids.exec())
+        throw ZirpaError(ids.lastError().text());
     QVector<qint64> found;
-    for (ids.open(); !ids.eof(); ids.next())
-        found.push_back(ids.value(QStringLiteral("id")).toLongLong());
-    ids.close();
+    while (ids.next())
+        found.push_back(ids.value(0).toLongLong());
+    ids.finish();
 
     beginResetModel();
     m_ids = std::move(found);

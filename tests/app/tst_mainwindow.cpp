@@ -11,6 +11,8 @@
 #include "views/TodoListModel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -202,8 +204,9 @@ private slots:
         QCOMPARE(w.form->windowTitle(), QStringLiteral("ZIRPA Deadline Diary 2.20"));
         QCOMPARE(categories->currentRow(), 2);
         QVERIFY(categories->item(0)->text() != QStringLiteral("- mind -"));
-        QCOMPARE(w.form->SBtorol->text(),
-                 QStringLiteral("&Törlés")); // no window texts in the file yet
+        QCOMPARE(w.form->SBtorol->text(), QStringLiteral("De&lete"));
+        QCOMPARE(w.form->PCnezet->tabText(0), QStringLiteral("List view"));
+        QVERIFY(w.form->filterPanel->CBorder->itemText(0) != QStringLiteral("felül a hamarabb lejáró"));
     }
 
     void splitterRule()
