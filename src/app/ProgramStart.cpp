@@ -48,7 +48,7 @@ int RunZirpa(QApplication& app)
         return channel.sendToRunningCopy(commandLine) ? kExitOk : kExitNoChannel;
     }
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Zirpa"));
+    QApplication::setApplicationName(QStringLiteral("Zirpa"));
     QApplication::setQuitOnLastWindowClosed(false); // the program lives on in the tray
     TDM dm;
     TForm1 form(dm, folder);
