@@ -10,14 +10,15 @@
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTabWidget>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,25 @@ private slots:
             QVERIFY(w.form->isMinimized() || w.form->isHiddenInTray());
     }
 
+    // "Kilépés" in the tray menu while hidden ends the program, with the question when asked for.
+    void trayExitWhileHiddenEnds()
+    {
+        StartedWindow w;
+        WriteSetting(w.dm, "kilepes_kerdes", true);
+        w.prompts.prompter.answers.enqueue(true);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        w.form->hideToTray();
+        QSignalSpy ended(w.form.get(), &TForm1::programEnded);
+        w.form->Kilps1->trigger();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(w.prompts.prompter.questions.size(), 1);
+        QVERIFY(
+            w.prompts.prompter.questions[0].startsWith("Biztosan ki szeretne lépni a programból?"));
+        QVERIFY(!w.dm.DB.isOpen());
+        QVERIFY(!w.form->jteend1->isEnabled()); // no wizard to open yet
+    }
+
     void emptyHandOffRestoresTheWindow()
     {
         StartedWindow w;
@@ -206,7 +226,8 @@ private slots:
         QVERIFY(categories->item(0)->text() != QStringLiteral("- mind -"));
         QCOMPARE(w.form->SBtorol->text(), QStringLiteral("De&lete"));
         QCOMPARE(w.form->PCnezet->tabText(0), QStringLiteral("List view"));
-        QVERIFY(w.form->filterPanel->CBorder->itemText(0) != QStringLiteral("felül a hamarabb lejáró"));
+        QVERIFY(w.form->filterPanel->CBorder->itemText(0) !=
+                QStringLiteral("felül a hamarabb lejáró"));
     }
 
     void splitterRule()

@@ -1,5 +1,6 @@
 #include "common/Languages.h"
 #include "common/ui/Help.h"
+#include "common/ui/HintSetting.h"
 #include "common/ui/Launcher.h"
 #include "common/ui/MessageBoxes.h"
 #include "common/ui/TFkerdes.h"
@@ -9,11 +10,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -205,6 +209,27 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("123"));
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QCOMPARE(edit.text(), QStringLiteral("12"));
+    }
+
+    void hintSettingSwitchesHintsOff()
+    {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("x"), &window);
+        label->setToolTip(QStringLiteral("segítség"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto askForHint = [&] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(label, &help);
+        };
+        HintSetting::instance().apply(false);
+        askForHint();
+        QVERIFY(!QToolTip::isVisible());
+        HintSetting::instance().apply(true);
+        askForHint();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("segítség"));
+        QToolTip::hideText();
     }
 
     void windowHelpers()
