@@ -13,6 +13,7 @@
 #include "common/ui/Pictures.h"
 #include "common/ui/TGomb.h"
 #include "common/ui/WindowUtil.h"
+#include "model/Completion.h"
 #include "storage/FirstStartData.h"
 #include "storage/SchemaUpgrade.h"
 #include "storage/Settings.h"
@@ -55,7 +56,7 @@ bool settingIsTrueOr(TDM& dm, const char* name, bool fallback)
 } // namespace
 
 TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_programFolder(std::move(programFolder))
+    : QMainWindow(parent), m_dm(dm), m_programFolder(std::move(programFolder)), m_alerts(dm)
 {
     setObjectName(QStringLiteral("Form1"));
     // Fixed border: minimise and close, no maximise.
@@ -82,6 +83,14 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_alerts.runProgram = [](const QString& run) { return RunProgramOrFile(run); };
+    m_alerts.reportLaunchFailure = [](const QString& run) {
+        ShowWarningBox(ConstText(u"SXZirpaUnableOpen", {run}));
+    };
+    m_alerts.reportNoNextOccurrence = [] { ShowWarningBox(ConstText(u"SXZirpaNoNextOccurrence")); };
+    m_alerts.refreshView = [this] { RefreshCurrentView(); };
+    connect(listView, &ListView::doneCellClicked, this, &TForm1::ToggleTodoDone);
 
     connect(filterPanel, &FilterPanel::filtersChanged, this, &TForm1::RefreshCurrentView);
     connect(filterPanel, &FilterPanel::dateClicked, this, &TForm1::RefreshCurrentView);
@@ -131,14 +140,17 @@ void TForm1::runStartSequence()
         }
         if (!settingIsTrue(m_dm, "reg_dl")) { // 9
             CreateFirstStartData(m_dm, m_programFolder, [this] { ApplyLanguage(false, -1); });
+            RefreshNextAlert();
+            RefreshCurrentView();
         }
         filterPanel->FillCategoryFilter(-1);                     // 10
         filterPanel->DTP->setSelectedDate(dtv::toDate(Today())); // 11
         uri1.handleText(CommandLineText());                      // 12
         // 13: the check for a newer program comes with the network part.
         // 14: the tray icon is active from here on; it shows while the program is hidden.
-        ApplyAutorun(settingIsTrue(m_dm, "autorun")); // 15
-        // 16, 17: the alert schedule comes with the alert part.
+        ApplyAutorun(settingIsTrue(m_dm, "autorun"));                     // 15
+        RefreshNextAlert();                                               // 16
+        Timer1->start();                                                  // 17
         listView->setStatusBarsVisible(settingIsTrue(m_dm, "statusbar")); // 18
         // 19: the working hours of the day and week grid come with those views.
         // 20: the application log comes with its own part.
@@ -231,6 +243,49 @@ void TForm1::UpdateToolbarState()
     SBtorol->setEnabled(deleteAvailable && listHasRows);
     SBprint->setEnabled(printAvailable && listHasRows);
     SBsetup->setEnabled(setupAvailable);
+}
+
+void TForm1::RefreshNextAlert()
+{
+    m_alerts.RefreshNextAlert();
+}
+
+void TForm1::Timer1Timer()
+{
+    // Stopped while it runs: the alert window it may open is modal.
+    Timer1->stop();
+    m_alerts.Timer1Timer();
+    if (!m_databaseClosed)
+        Timer1->start();
+}
+
+void TForm1::ToggleTodoDone(qint64 id)
+{
+    if (id < 0)
+        return;
+    ToggleResult result;
+    try {
+        result = ::ToggleTodoDone(m_dm, id);
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+        return;
+    }
+    switch (result.outcome) {
+    case ToggleResult::Outcome::NoSuchTodo:
+        return;
+    case ToggleResult::Outcome::RefusedLoggedRun:
+        ShowWarningBox(ConstText(u"SXZirpaLoggedRunNoPending"));
+        return;
+    case ToggleResult::Outcome::Completed:
+    case ToggleResult::Outcome::Undone:
+        break;
+    }
+    RefreshNextAlert();
+    RefreshCurrentView();
+    if (listPageActive() && result.resultId >= 0)
+        listView->selectId(result.resultId);
+    if (result.noNextOccurrence)
+        ShowWarningBox(ConstText(u"SXZirpaNoNextOccurrence"));
 }
 
 void TForm1::hideToTray()

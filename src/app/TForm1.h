@@ -3,6 +3,7 @@
 #include "common/DateTimeValue.h"
 #include "integration/TFrissit.h"
 #include "integration/Turi.h"
+#include "model/AlertDispatcher.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
@@ -45,6 +46,18 @@ public:
     void UpdateClock();
     void RefreshCurrentView();
     void UpdateToolbarState();
+
+    // Reads the earliest pending alert again; every change of a to-do's
+    // dates, alert, completion or existence calls it.
+    void RefreshNextAlert();
+    [[nodiscard]] DateTimeValue nextAlertMoment() const { return m_alerts.nextAlertMoment(); }
+    // Marks the to-do done or not done again and selects the resulting row.
+    void ToggleTodoDone(qint64 id);
+    // The alert window's side of a due to-do; set by the window that shows it.
+    void setAlertHandler(std::function<void(qint64 id)> handler)
+    {
+        m_alerts.showAlert = std::move(handler);
+    }
 
     void hideToTray();
     void restoreFromTray();
@@ -112,12 +125,14 @@ private:
     void retranslate();
     void Frissit1NeedChangeDB(int verRegi, int verUj, bool& kellRepair);
     void TIMidoTimer();
+    void Timer1Timer();
     void JvSplitter1Moved();
     void closeDatabase() noexcept;
     [[nodiscard]] bool listPageActive() const;
 
     TDM& m_dm;
     QString m_programFolder;
+    AlertDispatcher m_alerts;
     bool m_hiddenInTray = false;
     bool m_databaseClosed = false;
 };

@@ -141,6 +141,7 @@ constexpr BuiltinText kTexts[] = {
     {"SXZirpaNameday", "névnap"},
     {"SXZirpaNever", "soha"},
     {"SXZirpaNoForename", "Az adatbázisban nem található a következő név:"},
+    {"SXZirpaNoNextOccurrence", "Az ismétlődő teendő elintézve, de a szabálya szerint nincs következő alkalma, ezért új teendő nem jött létre."},
     {"SXZirpaNotGiven", "- nincs megadva -"},
     {"SXZirpaNotImportant", "átlagos"},
     {"SXZirpaOnEvery2WeekAt", "minden második héten #x-kor"},

@@ -6,9 +6,9 @@
 // The values the list computes for a row when it is shown.
 struct ListRowTexts
 {
-    QString mikor;       // the when-text, empty when the row's dates do not fit its kind
-    QString idotartam;   // the length in words, "---" when not given
-    QVariant alertNext;  // null for a done row: the list shows no bell for it
+    QString mikor;      // the when-text, empty when the row's dates do not fit its kind
+    QString idotartam;  // the length in words, "---" when not given
+    QVariant alertNext; // null for a done row: the list shows no bell for it
 };
 
 // Each value is read on its own: an unreadable one leaves its text empty,

@@ -34,24 +34,27 @@ private slots:
         const OptDate midnight = 0.0;
         QTest::newRow("moment today") << 0 << OptDate(kMonday) << OptDate(dtv::encodeTime(9, 30))
                                       << OptDate(kMonday) << "ma 9:30";
-        QTest::newRow("day next week") << 1 << OptDate(kMonday + 8) << midnight
-                                       << OptDate(kMonday + 8) << "jövő hét kedd";
-        QTest::newRow("deadline tomorrow") << 2 << none << none << OptDate(kMonday + 1) << "holnapig";
+        QTest::newRow("day next week")
+            << 1 << OptDate(kMonday + 8) << midnight << OptDate(kMonday + 8) << "jövő hét kedd";
+        QTest::newRow("deadline tomorrow")
+            << 2 << none << none << OptDate(kMonday + 1) << "holnapig";
         QTest::newRow("deadline day after tomorrow")
             << 2 << none << none << OptDate(kMonday + 2) << "holnaputánig";
         QTest::newRow("deadline two weeks ahead keeps the hyphen")
             << 2 << none << none << OptDate(kMonday + 14) << "2026. 12. 21.-ig";
         QTest::newRow("from today") << 3 << OptDate(kMonday) << midnight << none << "mától";
-        QTest::newRow("from yesterday") << 3 << OptDate(kMonday - 1) << midnight << none << "tegnaptól";
-        QTest::newRow("today to Friday") << 4 << OptDate(kMonday) << midnight << OptDate(kMonday + 4)
-                                         << "mától péntekig";
+        QTest::newRow("from yesterday")
+            << 3 << OptDate(kMonday - 1) << midnight << none << "tegnaptól";
+        QTest::newRow("today to Friday")
+            << 4 << OptDate(kMonday) << midnight << OptDate(kMonday + 4) << "mától péntekig";
         QTest::newRow("Thursday to Sunday") << 4 << OptDate(kMonday + 3) << midnight
                                             << OptDate(kMonday + 6) << "csütörtöktől vasárnapig";
         QTest::newRow("interval ending today") << 4 << OptDate(kMonday - 3) << midnight
                                                << OptDate(kMonday) << "2026. 12. 04.-tól máig";
-        QTest::newRow("any time ignores dates") << 5 << OptDate(kMonday) << midnight
-                                                << OptDate(kMonday) << "bármikor";
-        QTest::newRow("unknown kind") << 7 << OptDate(kMonday) << midnight << OptDate(kMonday) << "";
+        QTest::newRow("any time ignores dates")
+            << 5 << OptDate(kMonday) << midnight << OptDate(kMonday) << "bármikor";
+        QTest::newRow("unknown kind")
+            << 7 << OptDate(kMonday) << midnight << OptDate(kMonday) << "";
     }
 
     void whenText()
@@ -125,7 +128,8 @@ private slots:
 
     void derivedNotions()
     {
-        TodoDates deadlineToday{2, std::nullopt, std::nullopt, kMonday, dtv::encodeTime(23, 59, 59), {}};
+        TodoDates deadlineToday{2, std::nullopt, std::nullopt, kMonday, dtv::encodeTime(23, 59, 59),
+                                {}};
         QVERIFY(!IsOverdue(deadlineToday, kMonday + dtv::encodeTime(23, 0)));
         QVERIFY(IsOverdue(deadlineToday, kMonday + 1));
         QVERIFY(MustBeDoneOn(deadlineToday, kMonday + 0.5));

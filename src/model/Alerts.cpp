@@ -1,0 +1,93 @@
+#include "model/Alerts.h"
+
+#include "common/ZirpaError.h"
+#include "model/TodoKind.h"
+#include "storage/TDM.h"
+
+std::optional<DateTimeValue>
+ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
+                 std::optional<DateTimeValue> idoTol, std::optional<DateTimeValue> datumIg,
+                 std::optional<int> alertTip, std::optional<int> alertElotte,
+                 std::optional<int> alertNappalelotte, std::optional<DateTimeValue> alertIdo)
+{
+    switch (AlertKind(alertTip.value_or(0))) {
+    case AlertKind::MinutesBefore:
+        if (!datumTol || !idoTol || !alertElotte)
+            return std::nullopt;
+        return dtv::datePart(*datumTol) + dtv::timePart(*idoTol) - *alertElotte / 1440.0;
+    case AlertKind::OnTheDay:
+    case AlertKind::DaysBefore: {
+        std::optional<DateTimeValue> base;
+        if (tip == int(TodoKind::AtMoment) || tip == int(TodoKind::OnDay) ||
+            tip == int(TodoKind::FromDay))
+            base = datumTol;
+        else if (tip == int(TodoKind::UntilDeadline) || tip == int(TodoKind::Interval))
+            base = datumIg;
+        if (!base || !alertIdo)
+            return std::nullopt;
+        int days = 0;
+        if (AlertKind(*alertTip) == AlertKind::DaysBefore) {
+            if (!alertNappalelotte)
+                return std::nullopt;
+            days = -*alertNappalelotte;
+        }
+        return dtv::datePart(*base) + days + dtv::timePart(*alertIdo);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+DateTimeValue ReadNextAlertMoment(TDM& dm)
+{
+    try {
+        dm.Qnextalert.setSql(QStringLiteral("SELECT MIN(alert_next) AS m FROM todo WHERE "
+                                            "(elintezve IS NULL) AND (alert_next IS NOT NULL)"));
+        dm.Qnextalert.open();
+        const QVariant m = dm.Qnextalert.value(QStringLiteral("m"));
+        dm.Qnextalert.close();
+        bool ok = false;
+        const double moment = m.toDouble(&ok);
+        return m.isNull() || !ok ? 0.0 : moment;
+    } catch (const ZirpaError&) {
+        dm.Qnextalert.close();
+        return 0.0;
+    }
+}
+
+DueTodo FindDueTodo(TDM& dm)
+{
+    DueTodo due;
+    dm.Q1.setSql(QStringLiteral(
+        "SELECT id, run FROM todo WHERE (elintezve IS NULL) and (alert_next IS NOT NULL) "
+        "ORDER BY alert_next LIMIT 1"));
+    dm.Q1.open();
+    if (!dm.Q1.eof()) {
+        due.id = dm.Q1.value(QStringLiteral("id")).toLongLong();
+        due.run = dm.Q1.value(QStringLiteral("run")).toString();
+    }
+    dm.Q1.close();
+    return due;
+}
+
+bool SwitchAlertOff(TDM& dm, qint64 id)
+{
+    TableCursor& t = dm.Ttodo;
+    t.open();
+    if (!t.locate(QStringLiteral("id"), id)) {
+        t.close();
+        return false;
+    }
+    if (t.value(QStringLiteral("alert_tip")).toInt() > 0) {
+        t.edit();
+        t.setValue(QStringLiteral("alert_tip"), 0);
+        t.setValue(QStringLiteral("alert_elotte"), QVariant());
+        t.setValue(QStringLiteral("alert_ido"), QVariant());
+        t.setValue(QStringLiteral("alert_next"), QVariant());
+        t.setValue(QStringLiteral("alert_volt"), false);
+        t.setValue(QStringLiteral("alert_nappalelotte"), 1);
+        t.post();
+    }
+    t.close();
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/DateTimeValue.h"
+
+#include <QString>
+
+#include <optional>
+
+class TDM;
+
+// When the first alert of a to-do comes (todo.alert_tip).
+enum class AlertKind : int {
+    None = 0,
+    MinutesBefore = 1, // alert_elotte minutes before the start moment
+    OnTheDay = 2,      // at alert_ido on the reference day
+    DaysBefore = 3,    // at alert_ido, alert_nappalelotte days before the reference day
+};
+
+// The alert moment of a rule, or nothing: no alert, or a value the rule needs
+// is missing (no start moment, no reference day, no lead or time). The caller
+// then stores no alert.
+[[nodiscard]] std::optional<DateTimeValue>
+ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
+                 std::optional<DateTimeValue> idoTol, std::optional<DateTimeValue> datumIg,
+                 std::optional<int> alertTip, std::optional<int> alertElotte,
+                 std::optional<int> alertNappalelotte, std::optional<DateTimeValue> alertIdo);
+
+// The earliest alert moment among pending to-dos; 0 when there is none or it
+// cannot be read.
+[[nodiscard]] DateTimeValue ReadNextAlertMoment(TDM& dm);
+
+// The pending to-do whose alert is earliest: its id (-1 when none) and its
+// program or file to open (empty for an ordinary to-do).
+struct DueTodo
+{
+    qint64 id = -1;
+    QString run;
+};
+[[nodiscard]] DueTodo FindDueTodo(TDM& dm);
+
+// Clears the alert rule of a to-do when it has one. False when the row is gone.
+bool SwitchAlertOff(TDM& dm, qint64 id);

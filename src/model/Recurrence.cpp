@@ -1,0 +1,231 @@
+#include "model/Recurrence.h"
+
+#include "storage/TableCursor.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0; // 23:59:59
+
+std::optional<int> optInt(const QVariant& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<int>(n);
+}
+
+std::optional<DateTimeValue> optDouble(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<DateTimeValue>(d);
+}
+
+// Day `day` of the month, or the month's last day when the month is shorter.
+QDate clampedDay(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+bool validDayOfMonth(const std::optional<int>& day)
+{
+    return day && *day >= 1 && *day <= 31;
+}
+
+bool validMonth(const std::optional<int>& month)
+{
+    return month && *month >= 1 && *month <= 12;
+}
+
+bool validWeekday(const std::optional<int>& day)
+{
+    return day && *day >= 1 && *day <= 7;
+}
+
+class OccurrenceWriter
+{
+public:
+    OccurrenceWriter(QVector<Ttolig>& list, int kind, DateTimeValue timeOfDay, bool firstOnly)
+        : m_list(list), m_kind(kind), m_time(timeOfDay), m_firstOnly(firstOnly)
+    {
+    }
+
+    // Returns false once no more occurrences are wanted.
+    bool add(const QDate& first, const QDate& last)
+    {
+        Ttolig o;
+        o.datum_tol = dtv::fromDate(first);
+        o.datum_ig = dtv::fromDate(last);
+        o.ido_tol = m_kind == 0 ? m_time : 0.0;
+        o.ido_ig = m_kind == 0 ? m_time : kEndOfDay;
+        o.state = 2;
+        m_list.push_back(o);
+        return !m_firstOnly;
+    }
+
+private:
+    QVector<Ttolig>& m_list;
+    int m_kind;
+    DateTimeValue m_time;
+    bool m_firstOnly;
+};
+
+// Rules 1 to 4: every day from c on that the rule takes, with the every-second-week counter.
+void walkDays(OccurrenceWriter& out, const tism& rule, int kind, bool ignoreParity, QDate c,
+              const QDate& r)
+{
+    const int type = *rule.ism_tip;
+    const bool interval = kind == 4;
+    if (interval) {
+        if (!validWeekday(rule.ism_hetnap) || !validWeekday(rule.ism_hetnap_ig) ||
+            *rule.ism_hetnap_ig < *rule.ism_hetnap)
+            return;
+    } else if (type != 1 &&
+               std::none_of(rule.hn.begin(), rule.hn.end(), [](bool b) { return b; })) {
+        return; // no weekday chosen: nothing to walk for
+    }
+    int weekCounter = 0;
+    for (; c <= r; c = c.addDays(1)) {
+        const int weekday = c.dayOfWeek();
+        if (type == 4 && weekday == 1)
+            ++weekCounter;
+        if (type == 4 && weekCounter % 2 == 1 && !ignoreParity)
+            continue;
+        bool takes = false;
+        if (interval)
+            takes = weekday == *rule.ism_hetnap;
+        else
+            takes = type == 1 || rule.hn[size_t(weekday - 1)];
+        if (!takes)
+            continue;
+        const QDate last = interval ? c.addDays(*rule.ism_hetnap_ig - *rule.ism_hetnap) : c;
+        if (!out.add(c, last))
+            return;
+    }
+}
+
+// Rule 5: one occurrence a month.
+void walkMonths(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue q, DateTimeValue a,
+                const QDate& r)
+{
+    const bool interval = kind == 4;
+    if (!validDayOfMonth(rule.ism_nap))
+        return;
+    if (interval && rule.ism_nap_ig &&
+        (!validDayOfMonth(rule.ism_nap_ig) || *rule.ism_nap_ig < *rule.ism_nap))
+        return;
+    const QDate qDate = dtv::toDate(q);
+    QDate month(qDate.year(), qDate.month(), 1);
+    if (!(dtv::fromDate(clampedDay(month.year(), month.month(), *rule.ism_nap)) + a > q))
+        month = month.addMonths(1);
+    for (;; month = month.addMonths(1)) {
+        const QDate first = clampedDay(month.year(), month.month(), *rule.ism_nap);
+        if (first > r)
+            return;
+        const QDate last =
+            interval ? clampedDay(month.year(), month.month(), rule.ism_nap_ig.value_or(31))
+                     : first;
+        if (!out.add(first, last))
+            return;
+    }
+}
+
+// Rule 6: one occurrence a year.
+void walkYears(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue q, DateTimeValue a,
+               const QDate& r)
+{
+    const bool interval = kind == 4;
+    if (!validMonth(rule.ism_ho) || !validDayOfMonth(rule.ism_nap))
+        return;
+    if (interval &&
+        (!validMonth(rule.ism_ho_ig) || !validDayOfMonth(rule.ism_nap_ig) ||
+         std::pair(*rule.ism_ho_ig, *rule.ism_nap_ig) < std::pair(*rule.ism_ho, *rule.ism_nap)))
+        return;
+    int year = dtv::toDate(q).year();
+    if (!(dtv::fromDate(clampedDay(year, *rule.ism_ho, *rule.ism_nap)) + a > q))
+        ++year;
+    for (;; ++year) {
+        const QDate first = clampedDay(year, *rule.ism_ho, *rule.ism_nap);
+        if (first > r)
+            return;
+        const QDate last = interval ? clampedDay(year, *rule.ism_ho_ig, *rule.ism_nap_ig) : first;
+        if (!out.add(first, last))
+            return;
+    }
+}
+
+} // namespace
+
+DateTimeValue RecurrenceHorizon(DateTimeValue from)
+{
+    return dtv::fromDate(dtv::toDate(from).addYears(kRecurrenceSearchYears)) + kEndOfDay;
+}
+
+void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, DateTimeValue timeOfDay,
+                        bool firstOnly, DateTimeValue rangeStart, DateTimeValue rangeEnd,
+                        const tism& rule)
+{
+    if ((kind != 0 && kind != 1 && kind != 4) || !rule.ism_tip)
+        return;
+    const int type = *rule.ism_tip;
+    const bool fitsKind = kind == 4 ? (type >= 3 && type <= 6) : (type >= 1 && type <= 6);
+    if (!fitsKind)
+        return;
+    const DateTimeValue q = rangeStart;
+    const DateTimeValue a = dtv::timePart(timeOfDay);
+    const QDate r = dtv::toDate(rangeEnd);
+    QDate c = dtv::toDate(q);
+    if (!(dtv::datePart(q) + a > q))
+        c = c.addDays(1);
+
+    OccurrenceWriter out(list, kind, a, firstOnly);
+    if (type <= 4)
+        walkDays(out, rule, kind, ignoreParity, c, r);
+    else if (type == 5)
+        walkMonths(out, rule, kind, q, a, r);
+    else
+        walkYears(out, rule, kind, q, a, r);
+}
+
+tism ReadRule(const TableCursor& todo)
+{
+    tism rule;
+    rule.ism_tip = optInt(todo.value(QStringLiteral("ism_tip")));
+    rule.ism_ho = optInt(todo.value(QStringLiteral("ism_ho")));
+    rule.ism_ho_ig = optInt(todo.value(QStringLiteral("ism_ho_ig")));
+    rule.ism_nap = optInt(todo.value(QStringLiteral("ism_nap")));
+    rule.ism_nap_ig = optInt(todo.value(QStringLiteral("ism_nap_ig")));
+    rule.ism_hetnap = optInt(todo.value(QStringLiteral("ism_hetnap")));
+    rule.ism_hetnap_ig = optInt(todo.value(QStringLiteral("ism_hetnap_ig")));
+    for (int d = 0; d < 7; ++d)
+        rule.hn[size_t(d)] = todo.value(QStringLiteral("ism_hn%1").arg(d + 1)).toBool();
+    return rule;
+}
+
+void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, bool firstOnly,
+                     DateTimeValue rangeEnd)
+{
+    if (!todoGen.locate(QStringLiteral("id"), id))
+        return;
+    Ttolig stored;
+    stored.datum_tol = optDouble(todoGen.value(QStringLiteral("datum_tol")));
+    stored.ido_tol = optDouble(todoGen.value(QStringLiteral("ido_tol")));
+    stored.datum_ig = optDouble(todoGen.value(QStringLiteral("datum_ig")));
+    stored.ido_ig = optDouble(todoGen.value(QStringLiteral("ido_ig")));
+    stored.state = 1;
+    if (!firstOnly)
+        list.push_back(stored);
+    if (!stored.datum_ig)
+        return; // a row without end date breaks its kind: no later occurrences
+    const DateTimeValue rangeStart = dtv::datePart(*stored.datum_ig) +
+                                     dtv::timePart(stored.ido_ig.value_or(0.0)) + 1.0 / 86400.0;
+    const int kind = optInt(todoGen.value(QStringLiteral("tip"))).value_or(0);
+    tism rule = ReadRule(todoGen);
+    if (!rule.ism_tip)
+        rule.ism_tip = 0;
+    const DateTimeValue timeOfDay =
+        kind != 0 ? kEndOfDay : dtv::timePart(stored.ido_tol.value_or(0.0));
+    ComputeOccurrences(list, kind, false, timeOfDay, firstOnly, rangeStart, rangeEnd, rule);
+}

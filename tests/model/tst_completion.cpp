@@ -1,0 +1,270 @@
+#include "common/Clock.h"
+#include "model/AlertDispatcher.h"
+#include "model/Completion.h"
+#include "storage/Query.h"
+#include "storage/TDM.h"
+#include "support/TempProgramFolder.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0;
+
+struct Diary
+{
+    Diary() { dm.openMain(folder.path()); }
+
+    // Inserts a row from field/value pairs and returns its id.
+    qint64 add(const QVariantMap& fields)
+    {
+        dm.Ttodo.open();
+        dm.Ttodo.append();
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+            dm.Ttodo.setValue(it.key(), it.value());
+        dm.Ttodo.post();
+        const qint64 id = dm.Ttodo.lastInsertId();
+        dm.Ttodo.close();
+        return id;
+    }
+
+    QVariant field(qint64 id, const QString& name)
+    {
+        Query q(dm.DB);
+        q.setSql(QStringLiteral("SELECT %1 AS v FROM todo WHERE id = :id").arg(name));
+        q.setParam("id", id);
+        q.open();
+        return q.eof() ? QVariant() : q.value("v");
+    }
+
+    int count(const QString& where = "1")
+    {
+        QSqlQuery q(dm.DB.connection());
+        q.exec("SELECT count(*) FROM todo WHERE " + where);
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    TempProgramFolder folder;
+    TDM dm;
+};
+
+// A weekly Wednesday meeting at 10:00 with a 30-minute alert, a sound and a program.
+QVariantMap weeklyMeeting(DateTimeValue wednesday)
+{
+    return {{"leiras", "Heti megbeszélés"},
+            {"ugyintezo", "Anna"},
+            {"tip", 0},
+            {"datum_tol", wednesday},
+            {"ido_tol", dtv::encodeTime(10, 0)},
+            {"datum_ig", wednesday},
+            {"ido_ig", dtv::encodeTime(10, 0)},
+            {"prioritas", 5},
+            {"kategoria", 3},
+            {"duration", 45},
+            {"ism_tip", 3},
+            {"ism_hetnap", 3},
+            {"ism_hn3", true},
+            {"alert_tip", 1},
+            {"alert_elotte", 30},
+            {"alert_next", wednesday + dtv::encodeTime(9, 30)},
+            {"alert_volt", true},
+            {"hang", QByteArray("RIFF....WAVE", 12)},
+            {"run", "/usr/bin/true"},
+            {"uid", "u-1"}};
+}
+
+} // namespace
+
+class TestCompletion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void completingCopiesTheSeriesForward()
+    {
+        FixedClock clock(2026, 12, 9, 10, 5);
+        Diary d;
+        const DateTimeValue wednesday = dtv::encode(2026, 12, 9);
+        const qint64 first = d.add(weeklyMeeting(wednesday));
+
+        const ToggleResult done = ToggleTodoDone(d.dm, first);
+        QCOMPARE(done.outcome, ToggleResult::Outcome::Completed);
+        const qint64 second = done.resultId;
+        QVERIFY(second > first);
+        QCOMPARE(d.field(first, "elintezve").toDouble(), Now());
+        QCOMPARE(d.field(second, "datum_tol").toDouble(), wednesday + 7);
+        QCOMPARE(d.field(second, "ido_tol").toDouble(), dtv::encodeTime(10, 0));
+        QCOMPARE(d.field(second, "alapjan").toLongLong(), first);
+        QVERIFY(d.field(second, "elintezve").isNull());
+        QCOMPARE(d.field(second, "letrehozva").toDouble(), Now());
+        QCOMPARE(d.field(second, "alert_volt").toInt(), 0);
+        QVERIFY(qAbs(d.field(second, "alert_next").toDouble() -
+                     (wednesday + 7 + dtv::encodeTime(9, 30))) < 1e-9);
+        for (const char* kept :
+             {"leiras", "ugyintezo", "prioritas", "tip", "kategoria", "duration", "ism_tip",
+              "ism_hetnap", "ism_hn3", "alert_tip", "alert_elotte", "hang"})
+            QCOMPARE(d.field(second, kept), d.field(first, kept));
+        for (const char* dropped : {"run", "uid", "ablakid"})
+            QVERIFY2(d.field(second, dropped).isNull(), dropped);
+
+        // The third occurrence still points at the head of the series.
+        const ToggleResult again = ToggleTodoDone(d.dm, second);
+        QCOMPARE(d.field(again.resultId, "alapjan").toLongLong(), first);
+        QCOMPARE(d.field(again.resultId, "datum_tol").toDouble(), wednesday + 14);
+    }
+
+    void undoRemovesTheCreatedOccurrence()
+    {
+        FixedClock clock(2026, 12, 9, 10, 5);
+        Diary d;
+        const qint64 first = d.add(weeklyMeeting(dtv::encode(2026, 12, 9)));
+        const qint64 second = ToggleTodoDone(d.dm, first).resultId;
+        const qint64 third = ToggleTodoDone(d.dm, second).resultId;
+        QCOMPARE(d.count(), 3);
+
+        // Undoing the second: the pending third (alapjan = head) goes, the second is pending again.
+        const ToggleResult undo = ToggleTodoDone(d.dm, second);
+        QCOMPARE(undo.outcome, ToggleResult::Outcome::Undone);
+        QCOMPARE(undo.resultId, second);
+        QCOMPARE(d.count(), 2);
+        QVERIFY(d.field(third, "id").isNull());
+        QVERIFY(d.field(second, "elintezve").isNull());
+        QVERIFY(!d.field(first, "elintezve").isNull());
+    }
+
+    void undoOfAPlainTodoOnlyClearsDone()
+    {
+        Diary d;
+        const qint64 id = d.add({{"leiras", "egyszeri"}, {"tip", 5}, {"elintezve", 46000.0}});
+        const qint64 other = d.add({{"leiras", "más"}, {"tip", 5}});
+        QCOMPARE(ToggleTodoDone(d.dm, id).outcome, ToggleResult::Outcome::Undone);
+        QVERIFY(d.field(id, "elintezve").isNull());
+        QCOMPARE(d.count(), 2);
+        QVERIFY(!d.field(other, "id").isNull());
+    }
+
+    void loggedRunsAndMissingRowsAreLeftAlone()
+    {
+        Diary d;
+        const qint64 logged = d.add(
+            {{"leiras", "Indítás: editor"}, {"tip", 0}, {"elintezve", 46000.0}, {"ablakid", 77}});
+        QCOMPARE(ToggleTodoDone(d.dm, logged).outcome, ToggleResult::Outcome::RefusedLoggedRun);
+        QCOMPARE(d.field(logged, "elintezve").toDouble(), 46000.0);
+        QCOMPARE(ToggleTodoDone(d.dm, 999).outcome, ToggleResult::Outcome::NoSuchTodo);
+    }
+
+    void ruleWithoutNextOccurrenceLeavesItDone()
+    {
+        FixedClock clock(2026, 12, 9, 12, 0);
+        Diary d;
+        const qint64 id = d.add({{"leiras", "hibás szabály"},
+                                 {"tip", 1},
+                                 {"datum_tol", dtv::encode(2026, 12, 9)},
+                                 {"ido_tol", 0.0},
+                                 {"datum_ig", dtv::encode(2026, 12, 9)},
+                                 {"ido_ig", kEndOfDay},
+                                 {"ism_tip", 2}}); // chosen weekdays, none chosen
+        const ToggleResult result = ToggleTodoDone(d.dm, id);
+        QCOMPARE(result.outcome, ToggleResult::Outcome::Completed);
+        QVERIFY(result.noNextOccurrence);
+        QCOMPARE(result.resultId, qint64(-1));
+        QVERIFY(!d.field(id, "elintezve").isNull());
+        QCOMPARE(d.count(), 1);
+    }
+
+    void dispatchOneDueTodoPerTick()
+    {
+        FixedClock clock(2026, 12, 9, 9, 0);
+        Diary d;
+        const DateTimeValue nine = Now();
+        const qint64 a = d.add({{"leiras", "a"}, {"tip", 5}, {"alert_next", nine}});
+        const qint64 b = d.add({{"leiras", "b"}, {"tip", 5}, {"alert_next", nine + 1e-6}});
+        d.add({{"leiras", "kész"}, {"tip", 5}, {"alert_next", nine - 1}, {"elintezve", nine - 1}});
+        QList<qint64> shown;
+        AlertDispatcher dispatcher(d.dm);
+        dispatcher.showAlert = [&](qint64 id) {
+            shown << id;
+            // The window's answer: no further reminder.
+            QSqlQuery q(d.dm.DB.connection());
+            q.exec(QStringLiteral("UPDATE todo SET alert_next = NULL WHERE id = %1").arg(id));
+            dispatcher.RefreshNextAlert();
+        };
+        dispatcher.RefreshNextAlert();
+        QCOMPARE(dispatcher.nextAlertMoment(), nine);
+
+        clock.set(nine - 1.0 / 86400);
+        dispatcher.Timer1Timer();
+        QVERIFY(shown.isEmpty()); // not yet
+        clock.set(nine + 5.0 / 86400);
+        dispatcher.Timer1Timer();
+        QCOMPARE(shown, QList<qint64>{a});
+        dispatcher.Timer1Timer();
+        QCOMPARE(shown, (QList<qint64>{a, b})); // the second on the next tick; the done one never
+        dispatcher.Timer1Timer();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(dispatcher.nextAlertMoment(), 0.0);
+    }
+
+    void unansweredAlertIsNotHandedOverAgain()
+    {
+        FixedClock clock(2026, 12, 9, 9, 0);
+        Diary d;
+        const qint64 a = d.add({{"leiras", "a"}, {"tip", 5}, {"alert_next", Now()}});
+        QList<qint64> shown;
+        AlertDispatcher dispatcher(d.dm);
+        dispatcher.showAlert = [&](qint64 id) { shown << id; };
+        dispatcher.RefreshNextAlert();
+        dispatcher.Timer1Timer();
+        dispatcher.Timer1Timer();
+        QCOMPARE(shown, QList<qint64>{a});
+    }
+
+    void programRunIsCompletedAndStartedOnce()
+    {
+        FixedClock clock(2026, 12, 9, 9, 0);
+        Diary d;
+        // Due since yesterday, while the program was not running; it recurs daily.
+        const DateTimeValue yesterday = dtv::encode(2026, 12, 8);
+        const qint64 run = d.add({{"leiras", "Futtatás: backup.sh"},
+                                  {"tip", 0},
+                                  {"datum_tol", yesterday},
+                                  {"ido_tol", dtv::encodeTime(8, 0)},
+                                  {"datum_ig", yesterday},
+                                  {"ido_ig", dtv::encodeTime(8, 0)},
+                                  {"ism_tip", 1},
+                                  {"alert_tip", 1},
+                                  {"alert_elotte", 0},
+                                  {"alert_next", yesterday + dtv::encodeTime(8, 0)},
+                                  {"run", "/opt/backup.sh --full"}});
+        QStringList started;
+        QStringList failures;
+        int refreshes = 0;
+        AlertDispatcher dispatcher(d.dm);
+        dispatcher.runProgram = [&](const QString& path) {
+            started << path;
+            return false; // the launch fails: reported, nothing repeats
+        };
+        dispatcher.reportLaunchFailure = [&](const QString& path) { failures << path; };
+        dispatcher.refreshView = [&] { ++refreshes; };
+        QList<qint64> shown;
+        dispatcher.showAlert = [&](qint64 id) { shown << id; };
+        dispatcher.RefreshNextAlert();
+        dispatcher.Timer1Timer();
+        QVERIFY(shown.isEmpty()); // a program run opens no alert window
+        dispatcher.Timer1Timer();
+        QCOMPARE(started, QStringList{"/opt/backup.sh --full"});
+        QCOMPARE(failures, QStringList{"/opt/backup.sh --full"});
+        QCOMPARE(refreshes, 1);
+        QVERIFY(!d.field(run, "elintezve").isNull());
+        // The next occurrence (today 8:00, already due) is an ordinary to-do: it
+        // carries no program, so the second tick shows it in the alert window.
+        QCOMPARE(d.count("elintezve IS NULL AND run IS NULL"), 1);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(d.field(shown[0], "alapjan").toLongLong(), run);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompletion)
+#include "tst_completion.moc"
