@@ -1,5 +1,6 @@
 #include "common/Clock.h"
 #include "model/AlertDispatcher.h"
+#include "model/Alerts.h"
 #include "model/Completion.h"
 #include "storage/Query.h"
 #include "storage/TDM.h"
@@ -172,6 +173,26 @@ private slots:
         QCOMPARE(result.resultId, qint64(-1));
         QVERIFY(!d.field(id, "elintezve").isNull());
         QCOMPARE(d.count(), 1);
+    }
+
+    void switchingAlertOff()
+    {
+        Diary d;
+        const qint64 id = d.add({{"leiras", "x"},
+                                 {"tip", 5},
+                                 {"alert_tip", 2},
+                                 {"alert_ido", 0.5},
+                                 {"alert_nappalelotte", 3},
+                                 {"alert_next", 46000.5},
+                                 {"alert_volt", true}});
+        QVERIFY(SwitchAlertOff(d.dm, id));
+        QCOMPARE(d.field(id, "alert_tip").toInt(), 0);
+        QVERIFY(d.field(id, "alert_next").isNull());
+        QVERIFY(d.field(id, "alert_ido").isNull());
+        QCOMPARE(d.field(id, "alert_volt").toInt(), 0);
+        QCOMPARE(d.field(id, "alert_nappalelotte").toInt(), 1);
+        QVERIFY(!SwitchAlertOff(d.dm, id + 100));
+        QVERIFY(!d.dm.Ttodo.isOpen());
     }
 
     void dispatchOneDueTodoPerTick()
