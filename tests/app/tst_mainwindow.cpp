@@ -101,6 +101,40 @@ private slots:
     }
 
     // A step that fails shows its message and skips the rest, the window stays usable.
+    // A click in the first column completes a recurring to-do and selects its next
+    // occurrence; a second click on the old row (shown with done ones) undoes it.
+    void doneColumnTogglesAndSelects()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        ListView* list = w.form->listView;
+        TodoListModel& model = list->model();
+        int shopping = -1;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.field(row, "leiras").toString() == QStringLiteral("Nagy bevásárlás"))
+                shopping = row;
+        }
+        QVERIFY(shopping >= 0);
+        const qint64 oldId = model.idAt(shopping);
+        auto clickDoneCell = [&](int row) {
+            const QRect cell = list->DBG->visualRect(model.index(row, TodoListModel::ColDone));
+            QTest::mouseClick(list->DBG->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        clickDoneCell(shopping);
+        const qint64 newId = list->currentId();
+        QVERIFY(newId > oldId);
+        QCOMPARE(model.rowCount(), 6); // the done one left the list, its next occurrence came
+        QCOMPARE(model.field(model.rowOfId(newId), "datum_tol").toDouble(), dtv::encode(2026, 12, 19));
+
+        w.form->filterPanel->CHBszur_elintezve1->click();
+        clickDoneCell(model.rowOfId(oldId));
+        QCOMPARE(list->currentId(), oldId);
+        QCOMPARE(model.rowOfId(newId), -1);
+        QVERIFY(!model.data(model.index(model.rowOfId(oldId), 0), TodoListModel::DoneRole).toBool());
+    }
+
     void failingStartStepStopsTheSequence()
     {
         StartedWindow w(false);

@@ -228,6 +228,21 @@ private slots:
         QCOMPARE(dispatcher.nextAlertMoment(), 0.0);
     }
 
+    void dueTodoDeletedBeforeTheTickGivesNothing()
+    {
+        FixedClock clock(2026, 12, 9, 9, 0);
+        Diary d;
+        const qint64 a = d.add({{"leiras", "a"}, {"tip", 5}, {"alert_next", Now() - 0.01}});
+        AlertDispatcher dispatcher(d.dm);
+        int shown = 0;
+        dispatcher.showAlert = [&](qint64) { ++shown; };
+        dispatcher.RefreshNextAlert();
+        QSqlQuery q(d.dm.DB.connection());
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM todo WHERE id = %1").arg(a)));
+        dispatcher.Timer1Timer();
+        QCOMPARE(shown, 0);
+    }
+
     void unansweredAlertIsNotHandedOverAgain()
     {
         FixedClock clock(2026, 12, 9, 9, 0);
