@@ -67,6 +67,7 @@ constexpr BuiltinText kTexts[] = {
     {"STRecPlayLoadFilter", "wav hangfájl|*.wav"},
     {"STRecPlayLoadHint", "hang betöltése wav fájlból"},
     {"STRecPlayLoadTitle", "Hangfájl megnyitása"},
+    {"STRecPlayNotWave", "A fájl nem olvasható wav hangfájl, a korábbi hang megmarad:\n#x"},
     {"STRecPlayPlay", "Lejátszás"},
     {"STRecPlayPlayHint", "kattintson a felvétel lejátszásához"},
     {"STRecPlayRec", "Felvétel"},

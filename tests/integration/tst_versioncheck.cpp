@@ -78,13 +78,15 @@ private slots:
         frissit.Verzio = QStringLiteral("22.0");
         QCOMPARE(frissit.VerzioInteger(), 0);
         QCOMPARE(prompts.prompter.messages.size(), 1);
-        QCOMPARE(prompts.prompter.messages[0].text, QStringLiteral("Hibás verziószám formátum! A helyes: #.##"));
+        QCOMPARE(prompts.prompter.messages[0].text,
+                 QStringLiteral("Hibás verziószám formátum! A helyes: #.##"));
     }
 
     void upgradeFromVersion110()
     {
         TempProgramFolder folder;
-        CreateDatabaseFromScript(folder.file("zirpa.abs"), QStringLiteral(ZIRPA_TEST_DATA_DIR "/db_v110.sql"));
+        CreateDatabaseFromScript(folder.file("zirpa.abs"),
+                                 QStringLiteral(ZIRPA_TEST_DATA_DIR "/db_v110.sql"));
         RecordingPrompterScope prompts;
         TDM dm;
         dm.openMain(folder.path());
@@ -105,9 +107,9 @@ private slots:
             QVERIFY2(indexes.contains(index), index);
 
         const QList<QPair<QString, int>> added = {
-            {"csak_lekicsinyites", 1}, {"statusbar", 1}, {"applog", 0}, {"munkaido_start", 8},
-            {"munkaido_end", 16}, {"nezet_inditas", 0}, {"mutat_barmikor", 0},
-            {"mutat_alert_heti", 0}, {"lang", 1038}};
+            {"csak_lekicsinyites", 1}, {"statusbar", 1},        {"applog", 0},
+            {"munkaido_start", 8},     {"munkaido_end", 16},    {"nezet_inditas", 0},
+            {"mutat_barmikor", 0},     {"mutat_alert_heti", 0}, {"lang", 1038}};
         for (const auto& [name, value] : added)
             QCOMPARE(ReadSetting(dm, name).toInt(), value);
         QCOMPARE(ReadSetting(dm, "kilepes_kerdes").toBool(), true); // kept
@@ -160,7 +162,8 @@ private slots:
     void failedStepKeepsVersionAndData()
     {
         TempProgramFolder folder;
-        CreateDatabaseFromScript(folder.file("zirpa.abs"), QStringLiteral(ZIRPA_TEST_DATA_DIR "/db_v110.sql"));
+        CreateDatabaseFromScript(folder.file("zirpa.abs"),
+                                 QStringLiteral(ZIRPA_TEST_DATA_DIR "/db_v110.sql"));
         RecordingPrompterScope prompts;
         TDM dm;
         dm.openMain(folder.path());
