@@ -6,6 +6,7 @@
 #include "common/ProgramPaths.h"
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
+#include "dialogs/TFalert.h"
 #include "storage/TDM.h"
 
 #include <QApplication>
@@ -58,6 +59,14 @@ int RunZirpa(QApplication& app)
         showUnusableDiary(error);
         return kExitDiaryUnusable;
     }
+    TFalert alert(dm);
+    alert.afterAnswer = [&form](qint64 selectId) {
+        form.RefreshNextAlert();
+        form.RefreshCurrentView();
+        form.selectInList(selectId);
+    };
+    alert.visibilityChanged = [&form](bool shown) { form.setAlertWindowVisible(shown); };
+    form.setAlertHandler([&alert](qint64 id) { alert.showModalFor(id); });
     form.runStartSequence();
 
     QObject::connect(&channel, &HandOffChannel::handOffReceived, &form, &TForm1::receiveHandOff);

@@ -288,6 +288,18 @@ void TForm1::ToggleTodoDone(qint64 id)
         ShowWarningBox(ConstText(u"SXZirpaNoNextOccurrence"));
 }
 
+void TForm1::setAlertWindowVisible(bool visible)
+{
+    alertWindowVisible = visible;
+    JvTrayIcon1->setContextMenu(visible ? nullptr : PMtray);
+}
+
+void TForm1::selectInList(qint64 id)
+{
+    if (listPageActive() && id >= 0)
+        listView->selectId(id);
+}
+
 void TForm1::hideToTray()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -59,6 +59,12 @@ public:
         m_alerts.showAlert = std::move(handler);
     }
 
+    // The alert window is shown or hidden: while it is shown the tray icon
+    // neither restores the window nor offers its menu.
+    void setAlertWindowVisible(bool visible);
+    // After a change elsewhere: moves the list's current row to the to-do.
+    void selectInList(qint64 id);
+
     void hideToTray();
     void restoreFromTray();
     [[nodiscard]] bool isHiddenInTray() const { return m_hiddenInTray; }

@@ -1,0 +1,380 @@
+#include "dialogs/TFalert.h"
+
+#include "common/Clock.h"
+#include "common/Languages.h"
+#include "common/ProgramPaths.h"
+#include "common/TextConstants.h"
+#include "common/ZirpaError.h"
+#include "common/ui/Help.h"
+#include "common/ui/Pictures.h"
+#include "common/ui/TGomb.h"
+#include "common/ui/WindowUtil.h"
+#include "integration/TRecPlay.h"
+#include "model/AlertChoices.h"
+#include "model/Completion.h"
+#include "model/WhenText.h"
+#include "storage/Query.h"
+#include "storage/Settings.h"
+#include "storage/TDM.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHelpTopic = 270;
+const QColor kOrange(255, 165, 74); // colour value 4892159
+
+QString textOf(const char* key, const char* hungarian)
+{
+    return Languages::instance().windowText(QStringLiteral("TFalert"), QLatin1StringView(key),
+                                            QString::fromUtf8(hungarian));
+}
+
+std::optional<double> optDouble(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
+}
+
+template <class T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1StringView(name));
+    return widget;
+}
+
+} // namespace
+
+TFalert::TFalert(TDM& dm, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dm(dm)
+{
+    setObjectName(QStringLiteral("Falert"));
+    setModal(true);
+    buildLayout();
+    retranslate();
+    connect(&Languages::instance(), &Languages::languageChanged, this, &TFalert::retranslate);
+    m_defaultSound = new QSoundEffect(this);
+}
+
+TFalert::~TFalert() = default;
+
+void TFalert::buildLayout()
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kOrange);
+    setPalette(pal);
+    setFixedWidth(460);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    Padatok = named(new QFrame(this), "Padatok");
+    Padatok->setFixedHeight(73);
+    Padatok->setStyleSheet(QStringLiteral("#Padatok { background: qlineargradient(x1:0, y1:0, "
+                                          "x2:1, y2:0, stop:0 white, stop:1 rgb(255,165,74)); }"));
+    auto* header = new QHBoxLayout(Padatok);
+    Image1 = named(new QLabel(Padatok), "Image1");
+    Image1->setPixmap(Pictures::programIcon().pixmap(64, 64));
+    Image1->setFixedSize(74, 72);
+    header->addWidget(Image1);
+    auto* values = new QGridLayout;
+    values->setVerticalSpacing(1);
+    Label2 = named(new QLabel(Padatok), "Label2");
+    Label3 = named(new QLabel(Padatok), "Label3");
+    Label4 = named(new QLabel(Padatok), "Label4");
+    Lmikor = named(new QLabel(Padatok), "Lmikor");
+    Lugyintezo = named(new QLabel(Padatok), "Lugyintezo");
+    Lkategoria = named(new QLabel(Padatok), "Lkategoria");
+    QLabel* captions[] = {Label2, Label3, Label4};
+    QLabel* valueLabels[] = {Lmikor, Lugyintezo, Lkategoria};
+    for (int i = 0; i < 3; ++i) {
+        captions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont bold = valueLabels[i]->font();
+        bold.setBold(true);
+        valueLabels[i]->setFont(bold);
+        values->addWidget(captions[i], i, 0);
+        values->addWidget(valueLabels[i], i, 1);
+    }
+    values->setColumnStretch(1, 1);
+    header->addLayout(values, 1);
+    SBsugo = named(new QToolButton(Padatok), "SBsugo");
+    SBsugo->setIcon(Pictures::button(QStringLiteral("sugo")));
+    SBsugo->setAutoRaise(true);
+    connect(SBsugo, &QToolButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
+    header->addWidget(SBsugo, 0, Qt::AlignTop);
+    layout->addWidget(Padatok);
+
+    Pleiras = named(new QFrame(this), "Pleiras");
+    Pleiras->setFrameShape(QFrame::Box);
+    Pleiras->setAutoFillBackground(true);
+    QPalette light = Pleiras->palette();
+    light.setColor(QPalette::Window, QColor(255, 250, 240));
+    Pleiras->setPalette(light);
+    Lleiras = named(new QLabel(Pleiras), "Lleiras");
+    Lleiras->setAlignment(Qt::AlignCenter);
+    Lleiras->setWordWrap(true);
+    QFont descriptionFont(QStringLiteral("Arial"));
+    descriptionFont.setBold(true);
+    descriptionFont.setPointSize(12);
+    Lleiras->setFont(descriptionFont);
+    (new QVBoxLayout(Pleiras))->addWidget(Lleiras);
+    layout->addWidget(Pleiras, 1);
+
+    auto* buttons = new QHBoxLayout;
+    SBnincsmegelintezve = new TGomb(QStringLiteral("SBnincsmegelintezve"),
+                                    Pictures::button(QStringLiteral("figyelmeztet")), this);
+    SBelintezve =
+        new TGomb(QStringLiteral("SBelintezve"), Pictures::button(QStringLiteral("ok")), this);
+    for (TGomb* b : {SBnincsmegelintezve, SBelintezve})
+        b->setFixedSize(120, 40);
+    buttons->addWidget(SBnincsmegelintezve);
+    buttons->addStretch(1);
+    buttons->addWidget(SBelintezve);
+    layout->addLayout(buttons);
+    connect(SBelintezve, &QPushButton::clicked, this, &TFalert::SBelintezveClick);
+    connect(SBnincsmegelintezve, &QPushButton::clicked, this, &TFalert::SBnincsmegelintezveClick);
+
+    Plegkozelebb = named(new QFrame(this), "Plegkozelebb");
+    Plegkozelebb->setFixedHeight(160 - 12);
+    auto* later = new QVBoxLayout(Plegkozelebb);
+    later->setContentsMargins(0, 0, 0, 0);
+    later->setSpacing(2);
+    Label1 = named(new QLabel(Plegkozelebb), "Label1");
+    Llejar = named(new QLabel(Plegkozelebb), "Llejar");
+    Llejar->setWordWrap(true);
+    QFont smallPrint = Llejar->font();
+    smallPrint.setPointSizeF(smallPrint.pointSizeF() * 0.85);
+    Llejar->setFont(smallPrint);
+    RG = named(new QFrame(Plegkozelebb), "RG");
+    m_choiceLayout = new QGridLayout(RG);
+    m_choiceLayout->setContentsMargins(4, 0, 4, 0);
+    m_choiceLayout->setVerticalSpacing(0);
+    RGButtons = new QButtonGroup(this);
+    connect(RGButtons, &QButtonGroup::idClicked, this, &TFalert::RGClick);
+    later->addWidget(Label1);
+    later->addWidget(RG, 1);
+    later->addWidget(Llejar);
+    layout->addWidget(Plegkozelebb);
+    Plegkozelebb->hide();
+
+    RecPlay1 = new TRecPlay(this);
+    RecPlay1->setObjectName(QStringLiteral("RecPlay1"));
+    RecPlay1->Table = &m_dm.Ttodoalert;
+    RecPlay1->hide();
+}
+
+void TFalert::retranslate()
+{
+    setWindowTitle(textOf("Falert.Caption", "Figyelmeztetés"));
+    Label2->setText(textOf("Label2.Caption", "Időpont:"));
+    Label3->setText(textOf("Label3.Caption", "Ügyintéző:"));
+    Label4->setText(textOf("Label4.Caption", "Kategória:"));
+    SBnincsmegelintezve->setText(textOf("SBnincsmegelintezve.Caption", "Nincs még\nelintézve"));
+    SBnincsmegelintezve->setToolTip(
+        textOf("SBnincsmegelintezve.Hint", "nincs elintézve még, figyelmeztessen késobb"));
+    SBelintezve->setText(textOf("SBelintezve.Caption", "Már elintézve"));
+    SBelintezve->setToolTip(textOf("SBelintezve.Hint", "legyen a teendő elintézett állapotú"));
+    Label1->setText(textOf("Label1.Caption", "Mikor szóljak legközelebb?"));
+    Llejar->setText(
+        textOf("Llejar.Caption",
+               "A pirossal jelölt időpontban a teendő elintézési határideje már le fog járni!"));
+    RG->setToolTip(textOf("RG.Hint", "következő figyelmeztetés mikor történjen"));
+    SBsugo->setToolTip(textOf("SBsugo.Hint", "súgó"));
+    RecPlay1->setPlacebo(QStringLiteral("x"));
+}
+
+void TFalert::showModalFor(qint64 todoId)
+{
+    m_todoId = todoId;
+    exec();
+}
+
+void TFalert::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (visibilityChanged)
+        visibilityChanged(true);
+    FormShow();
+}
+
+void TFalert::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    RecPlay1->StopPlaying();
+    if (visibilityChanged)
+        visibilityChanged(false);
+}
+
+void TFalert::FormShow()
+{
+    m_answered = false;
+    Lmikor->clear();
+    Lugyintezo->clear();
+    Lkategoria->clear();
+    Lleiras->clear();
+    SBnincsmegelintezve->show();
+    Plegkozelebb->hide();
+    setFixedHeight(kShortHeight);
+    m_deadline = dtv::kFarFuture;
+    m_kind = 0;
+    RecPlay1->Clear();
+
+    bool sounds = true;
+    try {
+        sounds = ReadSetting(m_dm, QStringLiteral("hangok")).toBool();
+        TableCursor& t = m_dm.Ttodoalert;
+        t.open();
+        if (t.locate(QStringLiteral("id"), m_todoId)) {
+            const auto datumTol = optDouble(t.value(QStringLiteral("datum_tol")));
+            const auto idoTol = optDouble(t.value(QStringLiteral("ido_tol")));
+            const auto datumIg = optDouble(t.value(QStringLiteral("datum_ig")));
+            const auto idoIg = optDouble(t.value(QStringLiteral("ido_ig")));
+            m_kind = t.value(QStringLiteral("tip")).toInt();
+            Lmikor->setText(WhenText(m_kind, datumTol, idoTol, datumIg).value_or(QString()));
+            Lugyintezo->setText(t.value(QStringLiteral("ugyintezo")).toString());
+            const QVariant category = t.value(QStringLiteral("kategoria"));
+            if (!category.isNull() && category.toLongLong() >= 0) {
+                Query q1(m_dm.DB);
+                q1.setSql(QStringLiteral("SELECT nev FROM kategoria WHERE id=:id"));
+                q1.setParam(QStringLiteral("id"), category.toLongLong());
+                q1.open();
+                if (!q1.eof())
+                    Lkategoria->setText(q1.value(QStringLiteral("nev")).toString());
+            }
+            Lleiras->setText(t.value(QStringLiteral("leiras")).toString());
+            m_deadline = AlertDeadline(datumIg, idoIg);
+            if (sounds)
+                RecPlay1->LoadFromField(QStringLiteral("hang"));
+        }
+        t.close();
+    } catch (const ZirpaError&) {
+        m_dm.Ttodoalert.close(); // an unreadable row leaves its labels empty
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.width() / 2 - width() / 2, area.height() / 2 - kShortHeight / 2);
+    }
+    MakeTopmost(this);
+    if (sounds)
+        playSound();
+}
+
+void TFalert::playSound()
+{
+    if (RecPlay1->HasSound()) {
+        RecPlay1->Play();
+        return;
+    }
+    m_defaultSound->setSource(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("alert.wav")));
+    m_defaultSound->play();
+}
+
+void TFalert::SBelintezveClick()
+{
+    qint64 newId = -1;
+    try {
+        m_dm.Ttodo.open();
+        if (m_dm.Ttodo.locate(QStringLiteral("id"), m_todoId))
+            newId = CompleteTodo(m_dm).newId;
+    } catch (const ZirpaError&) {
+        newId = -1;
+    }
+    m_dm.Ttodo.close();
+    finish(newId);
+}
+
+void TFalert::SBnincsmegelintezveClick()
+{
+    // Rebuilt for every showing: the red marks depend on the clock now.
+    const QList<QAbstractButton*> old = RGButtons->buttons();
+    for (QAbstractButton* b : old) {
+        RGButtons->removeButton(b);
+        delete b;
+    }
+    const QVector<AlertChoice> choices = BuildAlertChoices(m_kind, m_deadline, Now());
+    bool anyRed = false;
+    QFont bold(QStringLiteral("Arial"));
+    bold.setBold(true);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* button = new QRadioButton(choices[i].text, RG);
+        button->setObjectName(QStringLiteral("RG_%1").arg(choices[i].index));
+        button->setFont(bold);
+        button->setStyleSheet(choices[i].red ? QStringLiteral("color: red;")
+                                             : QStringLiteral("color: black;"));
+        button->setProperty("red", choices[i].red);
+        anyRed = anyRed || choices[i].red;
+        RGButtons->addButton(button, choices[i].index);
+        m_choiceLayout->addWidget(button, i % 4, i / 4);
+    }
+    Llejar->setVisible(anyRed);
+    SBnincsmegelintezve->hide();
+    Plegkozelebb->show();
+    setFixedHeight(kLongHeight);
+    move(x(), y() - 80);
+}
+
+void TFalert::RGClick(int index)
+{
+    try {
+        TableCursor& t = m_dm.Ttodoalert;
+        t.open();
+        if (t.locate(QStringLiteral("id"), m_todoId)) {
+            const auto moment = AlertChoiceMoment(index, m_deadline, Now());
+            t.edit();
+            t.setValue(QStringLiteral("alert_next"), moment ? QVariant(*moment) : QVariant());
+            t.setValue(QStringLiteral("alert_volt"), true);
+            t.post();
+        }
+    } catch (const ZirpaError&) {
+        m_dm.Ttodoalert.cancel();
+    }
+    m_dm.Ttodoalert.close();
+    finish(-1);
+}
+
+void TFalert::finish(qint64 selectId)
+{
+    m_answered = true;
+    if (afterAnswer)
+        afterAnswer(selectId);
+    accept();
+}
+
+void TFalert::reject()
+{
+    // Esc and the window manager's close: only an answer ends the reminder.
+}
+
+void TFalert::closeEvent(QCloseEvent* event)
+{
+    if (!m_answered)
+        event->ignore();
+}
+
+void TFalert::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        bool handled = false;
+        HandleHelpKey(Qt::Key_F1, handled, SBsugo);
+        return;
+    }
+    if (event->key() == Qt::Key_F4 || event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
