@@ -10,6 +10,7 @@
 #include "storage/TDM.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 
 namespace {
@@ -75,6 +76,12 @@ int RunZirpa(QApplication& app)
     TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &form, [&form] {
         form.endSession();
+        // A modal window (the alert, a question) runs its own loop: end it, or
+        // the program would wait for an answer nobody will give.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
         QCoreApplication::quit();
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,

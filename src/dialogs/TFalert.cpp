@@ -88,8 +88,10 @@ void TFalert::buildLayout()
     Padatok->setStyleSheet(QStringLiteral("#Padatok { background: qlineargradient(x1:0, y1:0, "
                                           "x2:1, y2:0, stop:0 white, stop:1 rgb(255,165,74)); }"));
     auto* header = new QHBoxLayout(Padatok);
+    header->setContentsMargins(4, 2, 4, 2);
     Image1 = named(new QLabel(Padatok), "Image1");
     Image1->setPixmap(Pictures::programIcon().pixmap(64, 64));
+    Image1->setAlignment(Qt::AlignCenter);
     Image1->setFixedSize(74, 72);
     header->addWidget(Image1);
     auto* values = new QGridLayout;

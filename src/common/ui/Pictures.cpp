@@ -58,8 +58,9 @@ QPixmap exclamation()
 QIcon button(const QString& name)
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/pictures/%124.png").arg(name), QSize(24, 24));
-    icon.addFile(QStringLiteral(":/pictures/%148.png").arg(name), QSize(48, 48));
+    const QString base = QStringLiteral(":/pictures/") + name;
+    icon.addFile(base + QStringLiteral("24.png"), QSize(24, 24));
+    icon.addFile(base + QStringLiteral("48.png"), QSize(48, 48));
     return icon;
 }
 

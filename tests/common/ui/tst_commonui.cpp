@@ -3,6 +3,7 @@
 #include "common/ui/HintSetting.h"
 #include "common/ui/Launcher.h"
 #include "common/ui/MessageBoxes.h"
+#include "common/ui/Pictures.h"
 #include "common/ui/TFkerdes.h"
 #include "common/ui/TGomb.h"
 #include "common/ui/WindowUtil.h"
@@ -230,6 +231,22 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("segítség"));
         QToolTip::hideText();
+    }
+
+    // Every picture the windows ask for by name is compiled in.
+    void picturesAreThere()
+    {
+        for (const char* name : {"uj", "modosit", "torol", "nyomtat", "beallit", "ok", "megse",
+                                 "sugo", "lejatszas", "felvetel", "betoltes", "figyelmeztet"}) {
+            const QIcon icon = Pictures::button(QLatin1StringView(name));
+            QVERIFY2(!icon.pixmap(24, 24).isNull(), name);
+        }
+        QCOMPARE(Pictures::category(0).deviceIndependentSize(), QSizeF(16, 16));
+        QVERIFY(!Pictures::category(Pictures::kCategoryCount - 1).isNull());
+        QVERIFY(Pictures::category(Pictures::kCategoryCount).isNull());
+        QVERIFY(!Pictures::small(Pictures::kBell).isNull());
+        QVERIFY(!Pictures::exclamation().isNull());
+        QVERIFY(!Pictures::programIcon().pixmap(32, 32).isNull());
     }
 
     void windowHelpers()
