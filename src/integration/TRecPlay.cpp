@@ -187,6 +187,9 @@ void TRecPlay::startRecording()
 {
     stopRecording();
     StopPlaying();
+    const QAudioDevice input = QMediaDevices::defaultAudioInput();
+    if (input.isNull())
+        return; // no microphone: the button does nothing and says nothing
     m_recording = true;
     QPalette pal = brec->palette();
     pal.setColor(QPalette::ButtonText, Qt::red);
@@ -194,9 +197,6 @@ void TRecPlay::startRecording()
     updatePlayButton();
     m_recorded.clear();
 
-    const QAudioDevice input = QMediaDevices::defaultAudioInput();
-    if (input.isNull())
-        return; // no microphone: the recording stays empty
     QAudioFormat format;
     format.setSampleRate(44100);
     format.setChannelCount(1);
@@ -231,8 +231,14 @@ void TRecPlay::stopRecording()
     }
     brec->setPalette(QPalette());
     pb->setValue(0);
-    m_sound = WriteWav(RecordingFormat(), m_recorded);
+    const QByteArray pcm = m_recorded;
     m_recorded.clear();
+    finishRecording(pcm);
+}
+
+void TRecPlay::finishRecording(const QByteArray& pcm)
+{
+    m_sound = WriteWav(RecordingFormat(), pcm);
     if (m_sound.size() < kMinRecordingBytes) {
         m_sound.clear();
         ShowWarningBox(ConstText(u"STRecPlayTooShort"));

@@ -57,6 +57,9 @@ public:
 
     void startRecording();
     void stopRecording();
+    // Keeps a finished recording as the sound, or discards one that is too
+    // short with a warning.
+    void finishRecording(const QByteArray& pcm);
 
 private:
     void retranslate();

@@ -4,7 +4,9 @@
 #include "support/RecordingPrompter.h"
 #include "support/TempProgramFolder.h"
 
+#include <QAudioDevice>
 #include <QCheckBox>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -24,6 +26,15 @@ QByteArray tone(qsizetype sampleBytes)
 QByteArray validImage(qsizetype sampleBytes = 2000)
 {
     return WriteWav(RecordingFormat(), tone(sampleBytes));
+}
+
+QString writeTemp(const QByteArray& bytes)
+{
+    static QTemporaryDir dir;
+    QFile file(dir.filePath("hang.wav"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    return file.fileName();
 }
 
 void setU32(QByteArray& bytes, qsizetype at, quint32 value)
@@ -207,22 +218,41 @@ private slots:
         QVERIFY(prompts.prompter.messages[0].text.endsWith(bad.fileName()));
     }
 
-    // A press without holding (or without a microphone) records too little.
+    // 40 000 bytes of image is the shortest recording that stays.
     void shortRecordingIsDiscarded()
     {
         RecordingPrompterScope prompts;
         TRecPlay recplay;
-        recplay.PanelCheckBox->setChecked(true);
-        QTest::mousePress(recplay.brec, Qt::LeftButton);
-        QVERIFY(recplay.isRecording());
-        QVERIFY(!recplay.bplay->isEnabled());
-        QTest::mouseRelease(recplay.brec, Qt::LeftButton);
-        QVERIFY(!recplay.isRecording());
+        recplay.finishRecording(tone(2 * 44100)); // one second
+        QCOMPARE(recplay.sound().size(), 44 + 2 * 44100);
+        QVERIFY(recplay.bplay->isEnabled());
+        QVERIFY(prompts.prompter.messages.isEmpty());
+
+        recplay.finishRecording(tone(39956 - 2)); // two bytes short of the limit
         QVERIFY(recplay.sound().isEmpty());
         QVERIFY(!recplay.bplay->isEnabled());
         QCOMPARE(prompts.prompter.messages.size(), 1);
         QVERIFY(prompts.prompter.messages[0].text.startsWith("A felvétel túl rövid volt!"));
-        recplay.Play(); // nothing to play, nothing happens
+        recplay.finishRecording(tone(39956));
+        QCOMPARE(recplay.sound().size(), 40000);
+    }
+
+    // Without a microphone (as on this machine) the record button does nothing
+    // and says nothing; playing without a device is silent too.
+    void noAudioDeviceIsQuiet()
+    {
+        if (!QMediaDevices::defaultAudioInput().isNull())
+            QSKIP("this machine has a microphone");
+        RecordingPrompterScope prompts;
+        TRecPlay recplay;
+        recplay.PanelCheckBox->setChecked(true);
+        QVERIFY(recplay.loadFile(writeTemp(validImage(30000))));
+        QTest::mousePress(recplay.brec, Qt::LeftButton);
+        QVERIFY(!recplay.isRecording());
+        QTest::mouseRelease(recplay.brec, Qt::LeftButton);
+        QCOMPARE(recplay.sound(), validImage(30000)); // unchanged
+        recplay.Play();
+        QVERIFY(prompts.prompter.messages.isEmpty());
     }
 };
 
