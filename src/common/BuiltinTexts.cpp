@@ -180,6 +180,7 @@ constexpr BuiltinText kTexts[] = {
     {"SXZirpaTodoTip3", "Dátumtól kezdve bármikor"},
     {"SXZirpaTodoTip4", "Dátum intervallumban"},
     {"SXZirpaTodoTip5", "Bármikor"},
+    {"SXZirpaTooManyNameDays", "Egyszerre legfeljebb 50 névnap rögzíthető, a további névnapok kimaradtak."},
     {"SXZirpaUnableOpen", "A következő fájl megnyitása nem sikerült:\n#x"},
     {"SXZirpaVeryImportant", "nagyon fontos!"},
     {"SXZirpaViewDayDTPHint", "a napi nézet melyik napot mutassa"},

@@ -48,6 +48,12 @@ DateTimeValue timePart(DateTimeValue value)
     return value - std::floor(value);
 }
 
+DateTimeValue timeToSecond(DateTimeValue value)
+{
+    const double seconds = std::round(timePart(value) * 86400.0);
+    return seconds >= 86400.0 ? 86399.0 / 86400.0 : seconds / 86400.0;
+}
+
 QDate toDate(DateTimeValue value)
 {
     return epoch().addDays(static_cast<qint64>(std::floor(value)));

@@ -25,6 +25,9 @@ inline constexpr DateTimeValue kFarFuture = 2958465.0;
 
 [[nodiscard]] DateTimeValue datePart(DateTimeValue value);
 [[nodiscard]] DateTimeValue timePart(DateTimeValue value);
+// The time of day rounded to the whole second: a moment that went through a
+// day count keeps no rounding dust when its time is stored on its own.
+[[nodiscard]] DateTimeValue timeToSecond(DateTimeValue value);
 
 [[nodiscard]] QDate toDate(DateTimeValue value);
 [[nodiscard]] QTime toTime(DateTimeValue value);

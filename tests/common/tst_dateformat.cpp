@@ -143,6 +143,9 @@ private slots:
         QCOMPARE(dtv::toTime(dtv::encodeTime(23, 59, 59)), QTime(23, 59, 59));
         QCOMPARE(dtv::dayOfWeek(dtv::encode(2026, 12, 13)), 7);
         QCOMPARE(dtv::encode(9999, 12, 31), dtv::kFarFuture);
+        // The time of a moment stored on its own is exact to the second.
+        QVERIFY(dtv::timeToSecond(dtv::encode(2026, 12, 10, 9, 30)) == dtv::encodeTime(9, 30));
+        QVERIFY(dtv::timeToSecond(dtv::encode(2026, 12, 10, 23, 59, 59)) == 86399.0 / 86400.0);
     }
 };
 

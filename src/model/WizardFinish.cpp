@@ -1,0 +1,346 @@
+#include "model/WizardFinish.h"
+
+#include "common/Clock.h"
+#include "common/TextConstants.h"
+#include "common/TextUtil.h"
+#include "common/ZirpaError.h"
+#include "model/Alerts.h"
+#include "storage/NameDays.h"
+#include "storage/Query.h"
+#include "storage/TDM.h"
+
+namespace {
+
+constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0;
+
+std::optional<double> optDouble(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
+}
+
+std::optional<int> optInt(const QVariant& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<int>(n);
+}
+
+QVariant orNull(const std::optional<int>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QString descriptionOf(const WizardValues& values, const NameDayEntry* entry)
+{
+    if (entry) {
+        QString text = entry->name + u' ' + ConstText(u"SXZirpaNameday");
+        if (entry->ordinal != 0)
+            text += QStringLiteral(" (") +
+                    ConstText(u"SXZirpaDatex", {QString::number(entry->ordinal)}) + u')';
+        return text;
+    }
+    if (values.preset == WizardPreset::ProgramRun) {
+        // The file name with the program's arguments: "backup.exe /q", not "q".
+        const ProgramCommand command = SplitProgramCommand(values.run);
+        QString shown = ShortFileName(command.file);
+        if (!command.parameters.isEmpty())
+            shown += u' ' + command.parameters;
+        return ConstText(IsProgramPath(values.run) ? u"SXZirpaRun" : u"SXZirpaOpen") + u' ' + shown;
+    }
+    return values.leiras;
+}
+
+int kindOf(const WizardValues& values)
+{
+    switch (values.preset) {
+    case WizardPreset::NameDay:
+        return 1;
+    case WizardPreset::Note:
+        return 5;
+    case WizardPreset::ProgramRun:
+        return 0;
+    default:
+        return values.kind;
+    }
+}
+
+void writeCategory(TDM& dm, TableCursor& t, const WizardValues& values)
+{
+    if (!values.categoryName) {
+        t.setValue(QStringLiteral("kategoria"), QVariant());
+        return;
+    }
+    try {
+        Query q(dm.DB);
+        q.setSql(QStringLiteral("SELECT id FROM kategoria WHERE nev=:knev"));
+        q.setParam(QStringLiteral("knev"), *values.categoryName);
+        q.open();
+        if (!q.eof())
+            t.setValue(QStringLiteral("kategoria"), q.value(QStringLiteral("id")));
+    } catch (const ZirpaError&) {
+        // a category that cannot be looked up leaves the field as it was
+    }
+}
+
+void writeMoment(TableCursor& t, const char* dateField, const char* timeField, DateTimeValue moment)
+{
+    if (moment == 0) {
+        t.setValue(QLatin1StringView(dateField), QVariant());
+        t.setValue(QLatin1StringView(timeField), QVariant());
+    } else {
+        t.setValue(QLatin1StringView(dateField), dtv::datePart(moment));
+        t.setValue(QLatin1StringView(timeField), dtv::timeToSecond(moment));
+    }
+}
+
+void writeAlert(TableCursor& t, const WizardValues& values, int kind)
+{
+    t.setValue(QStringLiteral("alert_tip"), 0);
+    t.setValue(QStringLiteral("alert_elotte"), QVariant());
+    t.setValue(QStringLiteral("alert_ido"), QVariant());
+    if (kind == 5) {
+        t.setValue(QStringLiteral("alert_next"), QVariant());
+        t.setValue(QStringLiteral("alert_volt"), false);
+        return;
+    }
+    switch (values.alert) {
+    case WizardAlertChoice::None:
+        break;
+    case WizardAlertChoice::AtMoment:
+        t.setValue(QStringLiteral("alert_tip"), 1);
+        t.setValue(QStringLiteral("alert_elotte"), 0);
+        break;
+    case WizardAlertChoice::Before:
+        t.setValue(QStringLiteral("alert_tip"), 1);
+        t.setValue(QStringLiteral("alert_elotte"), values.alertLeadMinutes);
+        break;
+    case WizardAlertChoice::OnTheDay:
+        t.setValue(QStringLiteral("alert_tip"), 2);
+        t.setValue(QStringLiteral("alert_ido"), dtv::timeToSecond(values.alertTime));
+        break;
+    case WizardAlertChoice::DayBefore:
+        t.setValue(QStringLiteral("alert_tip"), 3);
+        t.setValue(QStringLiteral("alert_nappalelotte"), values.alertDaysBefore);
+        t.setValue(QStringLiteral("alert_ido"), dtv::timeToSecond(values.alertTime));
+        break;
+    }
+    if (values.nextAlertPanelShown) {
+        t.setValue(QStringLiteral("alert_next"),
+                   values.nextAlert ? QVariant(*values.nextAlert) : QVariant());
+        return;
+    }
+    // From what the row holds now: the values just set, or the unchanged ones.
+    const auto next = ComputeAlertNext(kind, optDouble(t.value(QStringLiteral("datum_tol"))),
+                                       optDouble(t.value(QStringLiteral("ido_tol"))),
+                                       optDouble(t.value(QStringLiteral("datum_ig"))),
+                                       optInt(t.value(QStringLiteral("alert_tip"))),
+                                       optInt(t.value(QStringLiteral("alert_elotte"))),
+                                       optInt(t.value(QStringLiteral("alert_nappalelotte"))),
+                                       optDouble(t.value(QStringLiteral("alert_ido"))));
+    t.setValue(QStringLiteral("alert_next"), next ? QVariant(*next) : QVariant());
+}
+
+void writeRule(TableCursor& t, const tism& rule)
+{
+    t.setValue(QStringLiteral("ism_tip"), rule.ism_tip.value_or(0));
+    t.setValue(QStringLiteral("ism_ho"), orNull(rule.ism_ho));
+    t.setValue(QStringLiteral("ism_ho_ig"), orNull(rule.ism_ho_ig));
+    t.setValue(QStringLiteral("ism_nap"), orNull(rule.ism_nap));
+    t.setValue(QStringLiteral("ism_nap_ig"), orNull(rule.ism_nap_ig));
+    t.setValue(QStringLiteral("ism_hetnap"), orNull(rule.ism_hetnap));
+    t.setValue(QStringLiteral("ism_hetnap_ig"), orNull(rule.ism_hetnap_ig));
+    for (int d = 0; d < 7; ++d)
+        t.setValue(QStringLiteral("ism_hn%1").arg(d + 1), rule.hn[size_t(d)]);
+}
+
+// One row; false when the row to modify is gone.
+bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, const QDate& nameDay)
+{
+    TableCursor& t = dm.Ttodo;
+    if (values.todoId < 0) {
+        t.append();
+        t.setValue(QStringLiteral("letrehozva"), Now());
+    } else {
+        if (!t.locate(QStringLiteral("id"), values.todoId))
+            return false;
+        t.edit();
+    }
+    const int kind = kindOf(values);
+    t.setValue(QStringLiteral("leiras"), descriptionOf(values, entry));
+    if (values.preset == WizardPreset::ProgramRun)
+        t.setValue(QStringLiteral("run"), values.run);
+    t.setValue(QStringLiteral("hang"),
+               values.sound.isEmpty() ? QVariant(QByteArray("")) : QVariant(values.sound));
+    t.setValue(QStringLiteral("ugyintezo"), values.ugyintezo);
+    t.setValue(QStringLiteral("duration"), values.durationMinutes);
+    t.setValue(QStringLiteral("prioritas"), values.veryImportant ? 5 : 3);
+    t.setValue(QStringLiteral("tip"), kind);
+    writeCategory(dm, t, values);
+
+    if (entry) {
+        const DateTimeValue day = dtv::fromDate(nameDay);
+        t.setValue(QStringLiteral("datum_tol"), day);
+        t.setValue(QStringLiteral("ido_tol"), 0.0);
+        t.setValue(QStringLiteral("datum_ig"), day);
+        t.setValue(QStringLiteral("ido_ig"), kEndOfDay);
+    } else if (values.datePageShown || kind == 5) {
+        writeMoment(t, "datum_tol", "ido_tol", kind == 5 ? 0 : values.spanStart);
+        writeMoment(t, "datum_ig", "ido_ig", kind == 5 ? 0 : values.spanEnd);
+    }
+    writeAlert(t, values, kind);
+
+    if (entry) {
+        tism yearly;
+        yearly.ism_tip = 6;
+        yearly.ism_ho = nameDay.month();
+        yearly.ism_nap = nameDay.day();
+        writeRule(t, yearly);
+    } else {
+        writeRule(t, kind == 5 ? tism{0, {}, {}, {}, {}, {}, {}, {}} : values.rule);
+    }
+    t.post();
+    return true;
+}
+
+} // namespace
+
+QStringList SplitNamePieces(const QString& typed)
+{
+    QString text = typed;
+    // Pairs of blanks are deleted left to right, without overlapping.
+    QString withoutPairs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u' ') {
+            ++i;
+            continue;
+        }
+        withoutPairs += text[i];
+    }
+    text = withoutPairs;
+    if (text.contains(u' ') && !text.contains(u',') && !text.contains(u';'))
+        text.replace(u' ', u',');
+    text.remove(u' ');
+    text.replace(u';', u',');
+    text.remove(u'"');
+    QStringList pieces;
+    for (const QString& piece : text.split(u',')) {
+        if (!piece.isEmpty())
+            pieces << piece;
+    }
+    return pieces;
+}
+
+NameDayExpansion ExpandNameDays(TDM& dm, const QString& typed)
+{
+    NameDayExpansion result;
+    const QStringList pieces = SplitNamePieces(typed);
+    dm.openNameDays();
+    try {
+        for (const QString& piece : pieces) {
+            if (!LocateNameDay(dm.Tnevnap, piece)) {
+                result.missing << piece;
+                continue;
+            }
+            const QString name = dm.Tnevnap.value(QStringLiteral("nev")).toString();
+            const QString days = dm.Tnevnap.value(QStringLiteral("nap")).toString();
+            const bool principalMarked = days.contains(u'*');
+            QVector<NameDayEntry> own;
+            for (QString part : days.split(u',')) {
+                if (principalMarked && !part.contains(u'*'))
+                    continue;
+                part.remove(u'*');
+                part = part.trimmed();
+                if (!part.isEmpty())
+                    own.push_back({name, part, 0});
+            }
+            if (own.size() >= 2) {
+                for (int i = 0; i < own.size(); ++i)
+                    own[i].ordinal = i + 1;
+            }
+            for (const NameDayEntry& e : own) {
+                if (result.entries.size() >= kMaxNameDayEntries) {
+                    result.truncated = true;
+                    break;
+                }
+                result.entries.push_back(e);
+            }
+        }
+    } catch (const ZirpaError&) {
+        dm.closeNameDays();
+        throw;
+    }
+    dm.closeNameDays();
+    return result;
+}
+
+std::optional<QDate> NameDayDate(const QString& dateText, const QDate& today)
+{
+    const qsizetype point = dateText.indexOf(u'.');
+    if (point <= 0)
+        return std::nullopt;
+    bool monthOk = false;
+    bool dayOk = false;
+    const int month = dateText.left(point).toInt(&monthOk);
+    QString dayText = dateText.mid(point + 1);
+    dayText.remove(u'.');
+    const int day = dayText.toInt(&dayOk);
+    if (!monthOk || !dayOk || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    auto inYear = [&](int year) {
+        return QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
+    };
+    const QDate thisYear = inYear(today.year());
+    return today > thisYear ? inYear(today.year() + 1) : thisYear;
+}
+
+FinishResult FinishWizard(TDM& dm, const WizardValues& values,
+                          const std::function<void(const QString&)>& warn)
+{
+    FinishResult result;
+    QVector<std::pair<NameDayEntry, QDate>> nameDays;
+    if (values.preset == WizardPreset::NameDay) {
+        result.nameDays = ExpandNameDays(dm, values.leiras);
+        if (warn) {
+            for (const QString& name : result.nameDays.missing)
+                warn(ConstText(u"SXZirpaNoForename") + u' ' + name);
+            if (result.nameDays.truncated)
+                warn(ConstText(u"SXZirpaTooManyNameDays"));
+        }
+        const QDate today = dtv::toDate(Today());
+        for (const NameDayEntry& e : result.nameDays.entries) {
+            if (const auto day = NameDayDate(e.dateText, today))
+                nameDays.push_back({e, *day});
+        }
+        if (nameDays.isEmpty()) {
+            result.outcome = FinishResult::Outcome::NoKnownName;
+            return result;
+        }
+    }
+
+    dm.DB.beginTransaction();
+    try {
+        dm.Ttodo.open();
+        const int passes = nameDays.isEmpty() ? 1 : int(nameDays.size());
+        for (int i = 0; i < passes; ++i) {
+            const NameDayEntry* entry = nameDays.isEmpty() ? nullptr : &nameDays[i].first;
+            const QDate day = nameDays.isEmpty() ? QDate() : nameDays[i].second;
+            if (!writeRow(dm, values, entry, day)) {
+                dm.Ttodo.close();
+                dm.DB.rollback();
+                result.outcome = FinishResult::Outcome::RowVanished;
+                return result;
+            }
+            result.lastId = values.todoId >= 0 ? values.todoId : dm.Ttodo.lastInsertId();
+        }
+        dm.Ttodo.close();
+        dm.DB.commit();
+    } catch (const ZirpaError&) {
+        dm.Ttodo.cancel();
+        dm.Ttodo.close();
+        dm.DB.rollback();
+        throw;
+    }
+    return result;
+}
