@@ -20,6 +20,7 @@
 #include "storage/TDM.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
+#include "views/TodoCommands.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -233,7 +234,7 @@ void TForm1::UpdateToolbarState()
     // Commands that are not built yet stay disabled, so no button leads nowhere.
     constexpr bool newAvailable = false;
     constexpr bool modifyAvailable = false;
-    constexpr bool deleteAvailable = false;
+    constexpr bool deleteAvailable = true;
     constexpr bool printAvailable = false;
     constexpr bool setupAvailable = false;
     const bool listHasRows = listView->rowCount() > 0;
@@ -298,6 +299,37 @@ void TForm1::selectInList(qint64 id)
 {
     if (listPageActive() && id >= 0)
         listView->selectId(id);
+}
+
+void TForm1::SBtorolClick()
+{
+    if (!listPageActive())
+        return; // the day and week grids delete through their own editing
+    const qint64 id = listView->currentId();
+    if (id < 0 || !AskYesNo(ConstText(u"SXZirpaConfirmDeleteTodo")))
+        return;
+    try {
+        if (!DeleteTodo(m_dm, id))
+            return;
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+        return;
+    }
+    RefreshNextAlert();
+    RefreshCurrentView();
+}
+
+void TForm1::mindegyiktrlse1Click()
+{
+    if (!AskYesNo(ConstText(u"SXZirpaConfirmDeleteAll")))
+        return;
+    try {
+        DeleteListedTodos(m_dm, listView->listQuery());
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+    }
+    RefreshNextAlert();
+    RefreshCurrentView();
 }
 
 void TForm1::hideToTray()

@@ -53,6 +53,10 @@ public:
     [[nodiscard]] DateTimeValue nextAlertMoment() const { return m_alerts.nextAlertMoment(); }
     // Marks the to-do done or not done again and selects the resulting row.
     void ToggleTodoDone(qint64 id);
+    // Delete: the list's current to-do, after the question.
+    void SBtorolClick();
+    // "minden teendő törlése": every to-do the list shows, after the question.
+    void mindegyiktrlse1Click();
     // The alert window's side of a due to-do; set by the window that shows it.
     void setAlertHandler(std::function<void(qint64 id)> handler)
     {
@@ -91,6 +95,8 @@ public:
     QSplitter* JvSplitter1 = nullptr;
     QSystemTrayIcon* JvTrayIcon1 = nullptr;
     QMenu* PMtray = nullptr;
+    QMenu* PMtorles = nullptr;
+    QAction* mindegyiktrlse1 = nullptr;
     QAction* Megjelents1 = nullptr;
     QAction* jteend1 = nullptr;
     QAction* aktulisdtumsidbell1 = nullptr;

@@ -94,6 +94,19 @@ void TForm1::buildTopBar(QWidget* bar)
     SBtorol = toolbarButton("SBtorol", "torol", bar);
     SBprint = toolbarButton("SBprint", "nyomtat", bar);
     SBsetup = toolbarButton("SBsetup", "beallit", bar);
+    PMtorles = new QMenu(this);
+    PMtorles->setObjectName(QStringLiteral("PMtorles"));
+    mindegyiktrlse1 = PMtorles->addAction(QString());
+    mindegyiktrlse1->setObjectName(QStringLiteral("mindegyiktrlse1"));
+    SBtorol->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SBtorol, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // Offered only on the list page.
+        mindegyiktrlse1->setVisible(listPageActive());
+        if (mindegyiktrlse1->isVisible())
+            PMtorles->popup(SBtorol->mapToGlobal(at));
+    });
+    connect(SBtorol, &QPushButton::clicked, this, &TForm1::SBtorolClick);
+    connect(mindegyiktrlse1, &QAction::triggered, this, &TForm1::mindegyiktrlse1Click);
     auto* newPair = new QHBoxLayout;
     newPair->setSpacing(0);
     newPair->addWidget(SBuj);
@@ -193,6 +206,8 @@ void TForm1::retranslate()
     SBtorol->setText(textOf("SBtorol.Caption", "&Törlés"));
     SBprint->setText(textOf("SBprint.Caption", "&Nyomtatás"));
     SBsetup->setText(textOf("SBsetup.Caption", "&Beállítások"));
+    SBtorol->setToolTip(textOf("SBtorol.Hint", "a táblázatban kijelölt teendő kitörlése"));
+    mindegyiktrlse1->setText(textOf("mindegyiktrlse1.Caption", "minden teendő törlése"));
     Lnow->setToolTip(textOf("Lnow.Hint", "aktuális dátum és idő, kattintással módosítható"));
     JvCaptionButton1->setToolTip(textOf("JvCaptionButton1.Hint", "súgó"));
     PCnezet->setTabText(0, textOf("TSlista.Caption", "Lista nézet"));

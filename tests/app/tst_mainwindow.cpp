@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -126,13 +127,62 @@ private slots:
         const qint64 newId = list->currentId();
         QVERIFY(newId > oldId);
         QCOMPARE(model.rowCount(), 6); // the done one left the list, its next occurrence came
-        QCOMPARE(model.field(model.rowOfId(newId), "datum_tol").toDouble(), dtv::encode(2026, 12, 19));
+        QCOMPARE(model.field(model.rowOfId(newId), "datum_tol").toDouble(),
+                 dtv::encode(2026, 12, 19));
 
         w.form->filterPanel->CHBszur_elintezve1->click();
         clickDoneCell(model.rowOfId(oldId));
         QCOMPARE(list->currentId(), oldId);
         QCOMPARE(model.rowOfId(newId), -1);
-        QVERIFY(!model.data(model.index(model.rowOfId(oldId), 0), TodoListModel::DoneRole).toBool());
+        QVERIFY(
+            !model.data(model.index(model.rowOfId(oldId), 0), TodoListModel::DoneRole).toBool());
+    }
+
+    void deleteAsksAndDeletesTheCurrentRow()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        ListView* list = w.form->listView;
+        const qint64 current = list->currentId();
+        QVERIFY(w.form->SBtorol->isEnabled());
+        w.prompts.prompter.answers.enqueue(false);
+        w.form->SBtorol->click();
+        QCOMPARE(list->rowCount(), 6);
+        QCOMPARE(w.prompts.prompter.questions.last(),
+                 QStringLiteral("Biztosan törölni szeretné a teendőt?"));
+        w.prompts.prompter.answers.enqueue(true);
+        w.form->SBtorol->click();
+        QCOMPARE(list->rowCount(), 5);
+        QCOMPARE(list->model().rowOfId(current), -1);
+    }
+
+    // "minden teendő törlése" with only done ones shown deletes exactly those.
+    void deleteAllListedFollowsTheFilters()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        w.form->filterPanel->CHBszur_elintezve1->click();
+        w.form->filterPanel->CHBszur_elintezve0->click();
+        QCOMPARE(w.form->listView->rowCount(), 2);
+        w.prompts.prompter.answers.enqueue(true);
+        w.form->mindegyiktrlse1->trigger();
+        QCOMPARE(w.prompts.prompter.questions.last(),
+                 QStringLiteral("Biztosan törölni szeretné a listán látható összes teendőt?"));
+        QCOMPARE(w.form->listView->rowCount(), 0);
+        w.form->filterPanel->CHBszur_elintezve0->click();
+        QCOMPARE(w.form->listView->rowCount(), 6); // the pending ones stay
+
+        // A text filter with a percent sign deletes only what it lists.
+        w.form->filterPanel->Eszur_leiras->setText(QStringLiteral("%"));
+        QCOMPARE(w.form->listView->rowCount(), 0);
+        w.prompts.prompter.answers.enqueue(true);
+        w.form->mindegyiktrlse1->trigger();
+        w.form->filterPanel->Eszur_leiras->clear();
+        QCOMPARE(w.form->listView->rowCount(), 6);
     }
 
     void failingStartStepStopsTheSequence()
