@@ -7,6 +7,7 @@
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
 #include "dialogs/TFalert.h"
+#include "dialogs/TFtodo_varazslo.h"
 #include "storage/TDM.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ int RunZirpa(QApplication& app)
         showUnusableDiary(error);
         return kExitDiaryUnusable;
     }
+    TFtodo_varazslo wizard(dm);
+    form.setWizard(&wizard);
     TFalert alert(dm);
     alert.afterAnswer = [&form](qint64 selectId) {
         form.RefreshNextAlert();

@@ -92,6 +92,10 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     m_alerts.reportNoNextOccurrence = [] { ShowWarningBox(ConstText(u"SXZirpaNoNextOccurrence")); };
     m_alerts.refreshView = [this] { RefreshCurrentView(); };
     connect(listView, &ListView::doneCellClicked, this, &TForm1::ToggleTodoDone);
+    connect(listView, &ListView::rowDoubleClicked, this, [this](qint64 id) {
+        if (SBmodosit->isEnabled())
+            ModifyTodoById(id);
+    });
 
     connect(filterPanel, &FilterPanel::filtersChanged, this, &TForm1::RefreshCurrentView);
     connect(filterPanel, &FilterPanel::dateClicked, this, &TForm1::RefreshCurrentView);
@@ -232,14 +236,15 @@ void TForm1::RefreshCurrentView()
 void TForm1::UpdateToolbarState()
 {
     // Commands that are not built yet stay disabled, so no button leads nowhere.
-    constexpr bool newAvailable = false;
-    constexpr bool modifyAvailable = false;
+    const bool newAvailable = m_wizard != nullptr;
+    const bool modifyAvailable = m_wizard != nullptr;
     constexpr bool deleteAvailable = true;
     constexpr bool printAvailable = false;
     constexpr bool setupAvailable = false;
     const bool listHasRows = listView->rowCount() > 0;
     SBuj->setEnabled(newAvailable);
     SBujArrow->setEnabled(newAvailable);
+    jteend1->setEnabled(newAvailable);
     SBmodosit->setEnabled(modifyAvailable && listHasRows);
     SBtorol->setEnabled(deleteAvailable && listHasRows);
     SBprint->setEnabled(printAvailable && listHasRows);
@@ -299,6 +304,69 @@ void TForm1::selectInList(qint64 id)
 {
     if (listPageActive() && id >= 0)
         listView->selectId(id);
+}
+
+void TForm1::setWizard(TFtodo_varazslo* wizard)
+{
+    m_wizard = wizard;
+    m_wizard->afterFinish = [this](qint64 lastId) {
+        RefreshNextAlert();
+        RefreshCurrentView();
+        selectInList(lastId);
+    };
+    UpdateToolbarState();
+}
+
+void TForm1::openNew(WizardPreset preset)
+{
+    if (!m_wizard)
+        return;
+    WizardRequest request;
+    request.preset = preset;
+    m_wizard->openWith(request);
+}
+
+void TForm1::SBujClick()
+{
+    // The day and week views open an event at the selected cells once they exist.
+    openNew(WizardPreset::Todo);
+}
+
+void TForm1::SBmodositClick()
+{
+    if (listPageActive())
+        ModifyTodoById(listView->currentId());
+}
+
+void TForm1::ModifyTodoById(qint64 id)
+{
+    if (id < 0 || !m_wizard)
+        return;
+    QString run;
+    qint64 ablakid = -1;
+    try {
+        TableCursor& t = m_dm.Ttodo;
+        t.open();
+        if (!t.locate(QStringLiteral("id"), id)) {
+            t.close();
+            return;
+        }
+        run = t.value(QStringLiteral("run")).toString();
+        const QVariant window = t.value(QStringLiteral("ablakid"));
+        ablakid = window.isNull() ? -1 : window.toLongLong();
+        t.close();
+    } catch (const ZirpaError&) {
+        m_dm.Ttodo.close();
+        return;
+    }
+    if (ablakid >= 0) {
+        ShowWarningBox(ConstText(u"SXZirpaLoggedRunNoModify"));
+        return;
+    }
+    WizardRequest request;
+    request.todoId = id;
+    request.preset = run.isEmpty() ? WizardPreset::Todo : WizardPreset::ProgramRun;
+    m_wizard->openWith(request);
 }
 
 void TForm1::SBtorolClick()

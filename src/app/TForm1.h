@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DateTimeValue.h"
+#include "dialogs/TFtodo_varazslo.h"
 #include "integration/TFrissit.h"
 #include "integration/Turi.h"
 #include "model/AlertDispatcher.h"
@@ -53,6 +54,14 @@ public:
     [[nodiscard]] DateTimeValue nextAlertMoment() const { return m_alerts.nextAlertMoment(); }
     // Marks the to-do done or not done again and selects the resulting row.
     void ToggleTodoDone(qint64 id);
+    // The wizard that New and Modify open; set once at start.
+    void setWizard(TFtodo_varazslo* wizard);
+    // New: the general to-do wizard (the presets come from PMuj).
+    void SBujClick();
+    void openNew(WizardPreset preset);
+    void SBmodositClick();
+    // Opens the wizard on the to-do, unless it is a logged program run.
+    void ModifyTodoById(qint64 id);
     // Delete: the list's current to-do, after the question.
     void SBtorolClick();
     // "minden teendő törlése": every to-do the list shows, after the question.
@@ -96,6 +105,7 @@ public:
     QSystemTrayIcon* JvTrayIcon1 = nullptr;
     QMenu* PMtray = nullptr;
     QMenu* PMtorles = nullptr;
+    QMenu* PMuj = nullptr;
     QAction* mindegyiktrlse1 = nullptr;
     QAction* Megjelents1 = nullptr;
     QAction* jteend1 = nullptr;
@@ -145,6 +155,7 @@ private:
     TDM& m_dm;
     QString m_programFolder;
     AlertDispatcher m_alerts;
+    TFtodo_varazslo* m_wizard = nullptr;
     bool m_hiddenInTray = false;
     bool m_databaseClosed = false;
 };

@@ -94,6 +94,28 @@ void TForm1::buildTopBar(QWidget* bar)
     SBtorol = toolbarButton("SBtorol", "torol", bar);
     SBprint = toolbarButton("SBprint", "nyomtat", bar);
     SBsetup = toolbarButton("SBsetup", "beallit", bar);
+    PMuj = new QMenu(this);
+    PMuj->setObjectName(QStringLiteral("PMuj"));
+    const std::pair<const char*, WizardPreset> presets[] = {
+        {"jteend3", WizardPreset::Todo},
+        {"", WizardPreset::Todo},
+        {"jnvnap1", WizardPreset::NameDay},
+        {"jesemny1", WizardPreset::Event},
+        {"jhatridsmunka1", WizardPreset::Deadline},
+        {"jfeljegyzs1", WizardPreset::Note},
+        {"jProgramfuttats1", WizardPreset::ProgramRun}};
+    for (const auto& [name, preset] : presets) {
+        if (!*name) {
+            PMuj->addSeparator()->setObjectName(QStringLiteral("N2"));
+            continue;
+        }
+        QAction* item = PMuj->addAction(QString());
+        item->setObjectName(QLatin1StringView(name));
+        connect(item, &QAction::triggered, this, [this, preset = preset] { openNew(preset); });
+    }
+    SBujArrow->setMenu(PMuj);
+    connect(SBuj, &QPushButton::clicked, this, &TForm1::SBujClick);
+    connect(SBmodosit, &QPushButton::clicked, this, &TForm1::SBmodositClick);
     PMtorles = new QMenu(this);
     PMtorles->setObjectName(QStringLiteral("PMtorles"));
     mindegyiktrlse1 = PMtorles->addAction(QString());
@@ -155,7 +177,10 @@ void TForm1::buildTray()
     Sg1 = item("Sg1");
     PMtray->addSeparator()->setObjectName(QStringLiteral("N1"));
     Kilps1 = item("Kilps1");
-    jteend1->setEnabled(false); // the to-do wizard is not there yet
+    connect(jteend1, &QAction::triggered, this, [this] {
+        if (SBuj->isEnabled())
+            SBujClick();
+    });
     connect(Megjelents1, &QAction::triggered, this, &TForm1::restoreFromTray);
     connect(aktulisdtumsidbell1, &QAction::triggered, this, [] { OpenDateTimeSettings(); });
     connect(Sg1, &QAction::triggered, this, [] { ShowHelp(); });
@@ -201,6 +226,7 @@ void TForm1::buildShortcuts()
 
 void TForm1::retranslate()
 {
+    setLocale(Languages::instance().locale()); // calendars and pickers follow the language
     SBuj->setText(textOf("SBuj.Caption", "Új t&eendő"));
     SBmodosit->setText(textOf("SBmodosit.Caption", "&Módosítás"));
     SBtorol->setText(textOf("SBtorol.Caption", "&Törlés"));
@@ -208,6 +234,17 @@ void TForm1::retranslate()
     SBsetup->setText(textOf("SBsetup.Caption", "&Beállítások"));
     SBtorol->setToolTip(textOf("SBtorol.Hint", "a táblázatban kijelölt teendő kitörlése"));
     mindegyiktrlse1->setText(textOf("mindegyiktrlse1.Caption", "minden teendő törlése"));
+    SBuj->setToolTip(textOf("SBuj.Hint", "új teendő, esemény beírása"));
+    SBmodosit->setToolTip(textOf("SBmodosit.Hint", "a kiválasztott teendő adatinak módosítása"));
+    const std::pair<const char*, const char*> presetCaptions[] = {
+        {"jteend3", "új &Teendő"},         {"jnvnap1", "új &Névnap"},
+        {"jesemny1", "új &Esemény"},       {"jhatridsmunka1", "új &Határidős munka"},
+        {"jfeljegyzs1", "új &Feljegyzés"}, {"jProgramfuttats1", "új Program futtatás"}};
+    for (const auto& [name, caption] : presetCaptions) {
+        if (auto* item = PMuj->findChild<QAction*>(QLatin1StringView(name)))
+            item->setText(
+                textOf(QStringLiteral("%1.Caption").arg(QLatin1StringView(name)), caption));
+    }
     Lnow->setToolTip(textOf("Lnow.Hint", "aktuális dátum és idő, kattintással módosítható"));
     JvCaptionButton1->setToolTip(textOf("JvCaptionButton1.Hint", "súgó"));
     PCnezet->setTabText(0, textOf("TSlista.Caption", "Lista nézet"));

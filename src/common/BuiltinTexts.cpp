@@ -180,6 +180,7 @@ constexpr BuiltinText kTexts[] = {
     {"SXZirpaTodoTip3", "Dátumtól kezdve bármikor"},
     {"SXZirpaTodoTip4", "Dátum intervallumban"},
     {"SXZirpaTodoTip5", "Bármikor"},
+    {"SXZirpaTodoVanished", "A teendőt időközben törölték, ezért a módosítás nem menthető."},
     {"SXZirpaTooManyNameDays", "Egyszerre legfeljebb 50 névnap rögzíthető, a további névnapok kimaradtak."},
     {"SXZirpaUnableOpen", "A következő fájl megnyitása nem sikerült:\n#x"},
     {"SXZirpaVeryImportant", "nagyon fontos!"},
