@@ -597,7 +597,7 @@ void TFtodo_varazslo::updateRecurrencePanels()
 void TFtodo_varazslo::updateAlertPanels()
 {
     const int choice = alertButtons->checkedId();
-    Palert_elotte->setVisible(choice == 2 && RBalert[2]->isVisible());
+    Palert_elotte->setVisible(choice == 2 && !RBalert[2]->isHidden());
     Palert_oraperc->setVisible(choice == 3 || choice == 4);
     Palert_nappalelotte->setVisible(choice == 4);
 }
@@ -714,8 +714,7 @@ void TFtodo_varazslo::FillSummaryPage()
     auto orDashes = [&](const QString& text) { return text.isEmpty() ? dashes : text; };
 
     if (m_request.preset == WizardPreset::ProgramRun) {
-        Lsum[0]->setText(ConstText(IsProgramPath(in.run) ? u"SXZirpaRun" : u"SXZirpaOpen") + u' ' +
-                         ShortFileName(in.run));
+        Lsum[0]->setText(ProgramRunDescription(in.run));
     } else {
         Lsum[0]->setText(orDashes(in.leiras));
     }
@@ -724,7 +723,7 @@ void TFtodo_varazslo::FillSummaryPage()
     bool ok = false;
     const int duration = Eduration->text().toInt(&ok);
     const char16_t* units[] = {u"SSajatunitMinutes", u"SSajatunitHours", u"SSajatunitDays"};
-    Lsum[3]->setText(ok && duration >= 1 && Eduration->isVisible()
+    Lsum[3]->setText(ok && duration >= 1 && !Eduration->isHidden()
                          ? QString::number(duration) + u' ' +
                                ConstText(units[std::max(0, CBduration_tip->currentIndex())])
                          : dashes);

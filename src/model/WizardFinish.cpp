@@ -41,14 +41,8 @@ QString descriptionOf(const WizardValues& values, const NameDayEntry* entry)
                     ConstText(u"SXZirpaDatex", {QString::number(entry->ordinal)}) + u')';
         return text;
     }
-    if (values.preset == WizardPreset::ProgramRun) {
-        // The file name with the program's arguments: "backup.exe /q", not "q".
-        const ProgramCommand command = SplitProgramCommand(values.run);
-        QString shown = ShortFileName(command.file);
-        if (!command.parameters.isEmpty())
-            shown += u' ' + command.parameters;
-        return ConstText(IsProgramPath(values.run) ? u"SXZirpaRun" : u"SXZirpaOpen") + u' ' + shown;
-    }
+    if (values.preset == WizardPreset::ProgramRun)
+        return ProgramRunDescription(values.run);
     return values.leiras;
 }
 
@@ -205,6 +199,16 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
 }
 
 } // namespace
+
+QString ProgramRunDescription(const QString& run)
+{
+    // The file name with the program's arguments: "backup.exe /q", not "q".
+    const ProgramCommand command = SplitProgramCommand(run);
+    QString shown = ShortFileName(command.file);
+    if (!command.parameters.isEmpty())
+        shown += u' ' + command.parameters;
+    return ConstText(IsProgramPath(run) ? u"SXZirpaRun" : u"SXZirpaOpen") + u' ' + shown;
+}
 
 QStringList SplitNamePieces(const QString& typed)
 {

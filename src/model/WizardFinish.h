@@ -62,6 +62,10 @@ struct NameDayExpansion
 // is no month and day.
 [[nodiscard]] std::optional<QDate> NameDayDate(const QString& dateText, const QDate& today);
 
+// "Futtatás: backup.exe /q" for a program, "Megnyitás: jegyzet.txt" for a
+// document or address: the description of a program-run to-do.
+[[nodiscard]] QString ProgramRunDescription(const QString& run);
+
 // Everything the wizard's pages say, as plain values.
 struct WizardValues
 {
