@@ -1,5 +1,7 @@
 #include "dialogs/TFalert.h"
 
+#include "common/FieldValues.h"
+
 #include "common/Clock.h"
 #include "common/Languages.h"
 #include "common/ProgramPaths.h"
@@ -41,13 +43,6 @@ QString textOf(const char* key, const char* hungarian)
 {
     return Languages::instance().windowText(QStringLiteral("TFalert"), QLatin1StringView(key),
                                             QString::fromUtf8(hungarian));
-}
-
-std::optional<double> optDouble(const QVariant& v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
 }
 
 template <class T> T* named(T* widget, const char* name)
@@ -243,10 +238,10 @@ void TFalert::FormShow()
         TableCursor& t = m_dm.Ttodoalert;
         t.open();
         if (t.locate(QStringLiteral("id"), m_todoId)) {
-            const auto datumTol = optDouble(t.value(QStringLiteral("datum_tol")));
-            const auto idoTol = optDouble(t.value(QStringLiteral("ido_tol")));
-            const auto datumIg = optDouble(t.value(QStringLiteral("datum_ig")));
-            const auto idoIg = optDouble(t.value(QStringLiteral("ido_ig")));
+            const auto datumTol = OptionalDouble(t.value(QStringLiteral("datum_tol")));
+            const auto idoTol = OptionalDouble(t.value(QStringLiteral("ido_tol")));
+            const auto datumIg = OptionalDouble(t.value(QStringLiteral("datum_ig")));
+            const auto idoIg = OptionalDouble(t.value(QStringLiteral("ido_ig")));
             m_kind = t.value(QStringLiteral("tip")).toInt();
             Lmikor->setText(WhenText(m_kind, datumTol, idoTol, datumIg).value_or(QString()));
             Lugyintezo->setText(t.value(QStringLiteral("ugyintezo")).toString());

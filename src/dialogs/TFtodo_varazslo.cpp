@@ -1,5 +1,7 @@
 #include "dialogs/TFtodo_varazslo.h"
 
+#include "common/FieldValues.h"
+
 #include "common/Clock.h"
 #include "common/DateFormat.h"
 #include "common/Languages.h"
@@ -72,20 +74,6 @@ constexpr PresetTexts kPresets[] = {
     {u"SXZirpaDescNote", u"SXZirpaDescHintNote", 410},
     {u"SXZirpaDescPath", nullptr, 450},
 };
-
-std::optional<double> optDouble(const QVariant& v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
-}
-
-int intOr(const QVariant& v, int fallback)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return v.isNull() || !ok ? fallback : n;
-}
 
 QString plainNumber(const QString& text)
 {
@@ -315,10 +303,10 @@ void TFtodo_varazslo::FillCategoryCombo(qint64 selectId)
         Query q(m_dm.DB);
         q.setSql(QStringLiteral("SELECT id, nev, kep FROM kategoria ORDER BY ord"));
         for (q.open(); !q.eof(); q.next()) {
-            const int kep = intOr(q.value(QStringLiteral("kep")), -1);
+            const int kep = IntOr(q.value(QStringLiteral("kep")), -1);
             CBkategoria->addItem(Pictures::categoryIcon(kep),
                                  q.value(QStringLiteral("nev")).toString());
-            if (intOr(q.value(QStringLiteral("id")), -1) == selectId)
+            if (IntOr(q.value(QStringLiteral("id")), -1) == selectId)
                 selected = CBkategoria->count() - 1;
         }
     } catch (const ZirpaError&) {
@@ -379,18 +367,18 @@ void TFtodo_varazslo::loadRow(qint64 id)
             Eleiras->setText(t.value(QStringLiteral("leiras")).toString());
         }
         Eugyintezo->setText(t.value(QStringLiteral("ugyintezo")).toString());
-        setDuration(intOr(t.value(QStringLiteral("duration")), 0));
-        FillCategoryCombo(intOr(t.value(QStringLiteral("kategoria")), -1));
+        setDuration(IntOr(t.value(QStringLiteral("duration")), 0));
+        FillCategoryCombo(IntOr(t.value(QStringLiteral("kategoria")), -1));
         if (m_request.preset != WizardPreset::ProgramRun)
             RecPlay1->LoadFromField(QStringLiteral("hang"));
-        CHBfontos->setChecked(intOr(t.value(QStringLiteral("prioritas")), 3) == 5);
-        const int kind = intOr(t.value(QStringLiteral("tip")), -1);
+        CHBfontos->setChecked(IntOr(t.value(QStringLiteral("prioritas")), 3) == 5);
+        const int kind = IntOr(t.value(QStringLiteral("tip")), -1);
         if (kind >= 0 && kind <= 5)
             RBtip[kind]->setChecked(true);
 
-        const QDate from = dtv::toDate(optDouble(t.value(QStringLiteral("datum_tol"))).value_or(0));
-        const QDate until = dtv::toDate(optDouble(t.value(QStringLiteral("datum_ig"))).value_or(0));
-        const QTime time = dtv::toTime(optDouble(t.value(QStringLiteral("ido_tol"))).value_or(0));
+        const QDate from = dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_tol"))).value_or(0));
+        const QDate until = dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_ig"))).value_or(0));
+        const QTime time = dtv::toTime(OptionalDouble(t.value(QStringLiteral("ido_tol"))).value_or(0));
         if (kind == 0) {
             DTP->setSelectedDate(from);
             Eora->setText(QString::number(time.hour()));
@@ -404,13 +392,13 @@ void TFtodo_varazslo::loadRow(qint64 id)
             DTPig->setSelectedDate(until);
         }
 
-        const int ismTip = intOr(t.value(QStringLiteral("ism_tip")), 0);
-        const int nap = intOr(t.value(QStringLiteral("ism_nap")), 0);
-        const int napIg = intOr(t.value(QStringLiteral("ism_nap_ig")), 0);
-        const int ho = intOr(t.value(QStringLiteral("ism_ho")), 0);
-        const int hoIg = intOr(t.value(QStringLiteral("ism_ho_ig")), 0);
-        const int hetnap = intOr(t.value(QStringLiteral("ism_hetnap")), 0);
-        const int hetnapIg = intOr(t.value(QStringLiteral("ism_hetnap_ig")), 0);
+        const int ismTip = IntOr(t.value(QStringLiteral("ism_tip")), 0);
+        const int nap = IntOr(t.value(QStringLiteral("ism_nap")), 0);
+        const int napIg = IntOr(t.value(QStringLiteral("ism_nap_ig")), 0);
+        const int ho = IntOr(t.value(QStringLiteral("ism_ho")), 0);
+        const int hoIg = IntOr(t.value(QStringLiteral("ism_ho_ig")), 0);
+        const int hetnap = IntOr(t.value(QStringLiteral("ism_hetnap")), 0);
+        const int hetnapIg = IntOr(t.value(QStringLiteral("ism_hetnap_ig")), 0);
         if ((kind == 0 || kind == 1) && ismTip > 0 && ismTip <= 6) {
             PCism->setCurrentIndex(1);
             RBism[ismTip - 1]->setChecked(true);
@@ -442,10 +430,10 @@ void TFtodo_varazslo::loadRow(qint64 id)
             }
         }
 
-        const int alertTip = intOr(t.value(QStringLiteral("alert_tip")), 0);
-        const int elotte = intOr(t.value(QStringLiteral("alert_elotte")), 0);
+        const int alertTip = IntOr(t.value(QStringLiteral("alert_tip")), 0);
+        const int elotte = IntOr(t.value(QStringLiteral("alert_elotte")), 0);
         const QTime alertTime =
-            dtv::toTime(optDouble(t.value(QStringLiteral("alert_ido"))).value_or(0));
+            dtv::toTime(OptionalDouble(t.value(QStringLiteral("alert_ido"))).value_or(0));
         if (alertTip == 1 && elotte != 0) {
             RBalert[2]->setChecked(true);
             const auto [unit, number] = LeadInUnits(elotte);
@@ -459,11 +447,11 @@ void TFtodo_varazslo::loadRow(qint64 id)
             Ealert_perc->setText(QString::number(alertTime.minute()));
             if (alertTip == 3)
                 Ealert_nappalelotte->setText(
-                    QString::number(intOr(t.value(QStringLiteral("alert_nappalelotte")), 1)));
+                    QString::number(IntOr(t.value(QStringLiteral("alert_nappalelotte")), 1)));
         }
         if (t.value(QStringLiteral("alert_volt")).toBool()) {
             Palert_next->show();
-            const auto next = optDouble(t.value(QStringLiteral("alert_next")));
+            const auto next = OptionalDouble(t.value(QStringLiteral("alert_next")));
             CHBalert_next->setChecked(next && *next != 0);
             if (next && *next != 0) {
                 DTPalert_next_datum->setDate(dtv::toDate(*next));

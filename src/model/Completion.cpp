@@ -1,25 +1,13 @@
 #include "model/Completion.h"
 
+#include "common/FieldValues.h"
+
 #include "common/Clock.h"
 #include "model/Alerts.h"
 #include "model/Recurrence.h"
 #include "storage/TDM.h"
 
 namespace {
-
-std::optional<int> optInt(const QVariant& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<int>(n);
-}
-
-std::optional<double> optDouble(const QVariant& v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
-}
 
 const QString kCopyStatement =
     QStringLiteral("INSERT INTO todo (letrehozva, leiras, elintezve, ugyintezo, datum_tol, "
@@ -76,8 +64,8 @@ CompletionResult CompleteTodo(TDM& dm)
 
     CompletionResult result;
     const qint64 id = t.value(QStringLiteral("id")).toLongLong();
-    const qint64 base = optInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
-    if (optInt(t.value(QStringLiteral("ism_tip"))).value_or(0) <= 0)
+    const qint64 base = OptionalInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
+    if (OptionalInt(t.value(QStringLiteral("ism_tip"))).value_or(0) <= 0)
         return result;
     result.recurring = true;
 
@@ -85,7 +73,7 @@ CompletionResult CompleteTodo(TDM& dm)
     {
         TableCursor todoGen(dm.DB, QStringLiteral("todo"));
         todoGen.open();
-        const std::optional<double> from = optDouble(t.value(QStringLiteral("datum_ig")));
+        const std::optional<double> from = OptionalDouble(t.value(QStringLiteral("datum_ig")));
         ListOccurrences(todoGen, next, id, true, RecurrenceHorizon(from.value_or(Today())));
         todoGen.close();
     }
@@ -93,12 +81,12 @@ CompletionResult CompleteTodo(TDM& dm)
         return result;
     const Ttolig& n = next.first();
 
-    const int tip = optInt(t.value(QStringLiteral("tip"))).value_or(0);
+    const int tip = OptionalInt(t.value(QStringLiteral("tip"))).value_or(0);
     const auto alertNext = ComputeAlertNext(tip, n.datum_tol, n.ido_tol, n.datum_ig,
-                                            optInt(t.value(QStringLiteral("alert_tip"))),
-                                            optInt(t.value(QStringLiteral("alert_elotte"))),
-                                            optInt(t.value(QStringLiteral("alert_nappalelotte"))),
-                                            optDouble(t.value(QStringLiteral("alert_ido"))));
+                                            OptionalInt(t.value(QStringLiteral("alert_tip"))),
+                                            OptionalInt(t.value(QStringLiteral("alert_elotte"))),
+                                            OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
+                                            OptionalDouble(t.value(QStringLiteral("alert_ido"))));
 
     Query& copy = dm.Qcopy;
     copy.setSql(kCopyStatement);
@@ -138,7 +126,7 @@ ToggleResult ToggleTodoDone(TDM& dm, qint64 id)
         result.resultId = completion.newId;
         result.noNextOccurrence = completion.noNextOccurrence();
     } else {
-        const qint64 base = optInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
+        const qint64 base = OptionalInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
         const qint64 follower = pendingFollowerOf(dm, id, base);
         if (follower >= 0 && t.locate(QStringLiteral("id"), follower))
             t.remove();

@@ -1,5 +1,7 @@
 #include "model/Recurrence.h"
 
+#include "common/FieldValues.h"
+
 #include "storage/TableCursor.h"
 
 #include <QDate>
@@ -7,20 +9,6 @@
 namespace {
 
 constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0; // 23:59:59
-
-std::optional<int> optInt(const QVariant& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<int>(n);
-}
-
-std::optional<DateTimeValue> optDouble(const QVariant& v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<DateTimeValue>(d);
-}
 
 // Day `day` of the month, or the month's last day when the month is shorter.
 QDate clampedDay(int year, int month, int day)
@@ -192,13 +180,13 @@ void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, Date
 tism ReadRule(const TableCursor& todo)
 {
     tism rule;
-    rule.ism_tip = optInt(todo.value(QStringLiteral("ism_tip")));
-    rule.ism_ho = optInt(todo.value(QStringLiteral("ism_ho")));
-    rule.ism_ho_ig = optInt(todo.value(QStringLiteral("ism_ho_ig")));
-    rule.ism_nap = optInt(todo.value(QStringLiteral("ism_nap")));
-    rule.ism_nap_ig = optInt(todo.value(QStringLiteral("ism_nap_ig")));
-    rule.ism_hetnap = optInt(todo.value(QStringLiteral("ism_hetnap")));
-    rule.ism_hetnap_ig = optInt(todo.value(QStringLiteral("ism_hetnap_ig")));
+    rule.ism_tip = OptionalInt(todo.value(QStringLiteral("ism_tip")));
+    rule.ism_ho = OptionalInt(todo.value(QStringLiteral("ism_ho")));
+    rule.ism_ho_ig = OptionalInt(todo.value(QStringLiteral("ism_ho_ig")));
+    rule.ism_nap = OptionalInt(todo.value(QStringLiteral("ism_nap")));
+    rule.ism_nap_ig = OptionalInt(todo.value(QStringLiteral("ism_nap_ig")));
+    rule.ism_hetnap = OptionalInt(todo.value(QStringLiteral("ism_hetnap")));
+    rule.ism_hetnap_ig = OptionalInt(todo.value(QStringLiteral("ism_hetnap_ig")));
     for (int d = 0; d < 7; ++d)
         rule.hn[size_t(d)] = todo.value(QStringLiteral("ism_hn%1").arg(d + 1)).toBool();
     return rule;
@@ -210,10 +198,10 @@ void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, boo
     if (!todoGen.locate(QStringLiteral("id"), id))
         return;
     Ttolig stored;
-    stored.datum_tol = optDouble(todoGen.value(QStringLiteral("datum_tol")));
-    stored.ido_tol = optDouble(todoGen.value(QStringLiteral("ido_tol")));
-    stored.datum_ig = optDouble(todoGen.value(QStringLiteral("datum_ig")));
-    stored.ido_ig = optDouble(todoGen.value(QStringLiteral("ido_ig")));
+    stored.datum_tol = OptionalDouble(todoGen.value(QStringLiteral("datum_tol")));
+    stored.ido_tol = OptionalDouble(todoGen.value(QStringLiteral("ido_tol")));
+    stored.datum_ig = OptionalDouble(todoGen.value(QStringLiteral("datum_ig")));
+    stored.ido_ig = OptionalDouble(todoGen.value(QStringLiteral("ido_ig")));
     stored.state = 1;
     if (!firstOnly)
         list.push_back(stored);
@@ -221,7 +209,7 @@ void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, boo
         return; // a row without end date breaks its kind: no later occurrences
     const DateTimeValue rangeStart = dtv::datePart(*stored.datum_ig) +
                                      dtv::timePart(stored.ido_ig.value_or(0.0)) + 1.0 / 86400.0;
-    const int kind = optInt(todoGen.value(QStringLiteral("tip"))).value_or(0);
+    const int kind = OptionalInt(todoGen.value(QStringLiteral("tip"))).value_or(0);
     tism rule = ReadRule(todoGen);
     if (!rule.ism_tip)
         rule.ism_tip = 0;

@@ -1,5 +1,7 @@
 #include "model/WizardFinish.h"
 
+#include "common/FieldValues.h"
+
 #include "common/Clock.h"
 #include "common/TextConstants.h"
 #include "common/TextUtil.h"
@@ -12,20 +14,6 @@
 namespace {
 
 constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0;
-
-std::optional<double> optDouble(const QVariant& v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
-}
-
-std::optional<int> optInt(const QVariant& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<int>(n);
-}
 
 QVariant orNull(const std::optional<int>& v)
 {
@@ -126,13 +114,13 @@ void writeAlert(TableCursor& t, const WizardValues& values, int kind)
         return;
     }
     // From what the row holds now: the values just set, or the unchanged ones.
-    const auto next = ComputeAlertNext(kind, optDouble(t.value(QStringLiteral("datum_tol"))),
-                                       optDouble(t.value(QStringLiteral("ido_tol"))),
-                                       optDouble(t.value(QStringLiteral("datum_ig"))),
-                                       optInt(t.value(QStringLiteral("alert_tip"))),
-                                       optInt(t.value(QStringLiteral("alert_elotte"))),
-                                       optInt(t.value(QStringLiteral("alert_nappalelotte"))),
-                                       optDouble(t.value(QStringLiteral("alert_ido"))));
+    const auto next = ComputeAlertNext(kind, OptionalDouble(t.value(QStringLiteral("datum_tol"))),
+                                       OptionalDouble(t.value(QStringLiteral("ido_tol"))),
+                                       OptionalDouble(t.value(QStringLiteral("datum_ig"))),
+                                       OptionalInt(t.value(QStringLiteral("alert_tip"))),
+                                       OptionalInt(t.value(QStringLiteral("alert_elotte"))),
+                                       OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
+                                       OptionalDouble(t.value(QStringLiteral("alert_ido"))));
     t.setValue(QStringLiteral("alert_next"), next ? QVariant(*next) : QVariant());
 }
 

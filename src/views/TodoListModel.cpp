@@ -1,5 +1,7 @@
 #include "views/TodoListModel.h"
 
+#include "common/FieldValues.h"
+
 #include "common/Clock.h"
 #include "common/DateFormat.h"
 #include "common/Languages.h"
@@ -22,15 +24,6 @@ constexpr int kBlockSize = 64;
 const QColor kDoneText(192, 192, 192);
 const QColor kOverdue(255, 0, 0);
 const QColor kDueSoon(255, 255, 0);
-
-std::optional<double> number(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
 
 } // namespace
 
@@ -180,7 +173,7 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
     case ColDone:
         return ConstText(isDone(r) ? u"SXZirpaTodoClickToUndo" : u"SXZirpaTodoClickToDo");
     case ColAlert:
-        if (const auto moment = number(r.texts.alertNext)) {
+        if (const auto moment = OptionalDouble(r.texts.alertNext)) {
             return ConstText(u"SXZirpaTimeOfAlarm") + u'\n' +
                    FormatLocalDateTime(ConstText(u"SSajatunitDTShortDate") + u' ' +
                                            ConstText(u"SSajatunitDTLongTime"),
@@ -201,8 +194,8 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
 
 QVariant TodoListModel::whenCellBackground(const Row& r) const
 {
-    const auto day = number(r.fields.value(QStringLiteral("datum_ig")));
-    const auto time = number(r.fields.value(QStringLiteral("ido_ig")));
+    const auto day = OptionalDouble(r.fields.value(QStringLiteral("datum_ig")));
+    const auto time = OptionalDouble(r.fields.value(QStringLiteral("ido_ig")));
     if (!day || !time)
         return {};
     const DateTimeValue deadline = dtv::datePart(*day) + dtv::timePart(*time);
