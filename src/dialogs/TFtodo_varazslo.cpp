@@ -376,9 +376,12 @@ void TFtodo_varazslo::loadRow(qint64 id)
         if (kind >= 0 && kind <= 5)
             RBtip[kind]->setChecked(true);
 
-        const QDate from = dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_tol"))).value_or(0));
-        const QDate until = dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_ig"))).value_or(0));
-        const QTime time = dtv::toTime(OptionalDouble(t.value(QStringLiteral("ido_tol"))).value_or(0));
+        const QDate from =
+            dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_tol"))).value_or(0));
+        const QDate until =
+            dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_ig"))).value_or(0));
+        const QTime time =
+            dtv::toTime(OptionalDouble(t.value(QStringLiteral("ido_tol"))).value_or(0));
         if (kind == 0) {
             DTP->setSelectedDate(from);
             Eora->setText(QString::number(time.hour()));

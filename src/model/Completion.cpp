@@ -82,11 +82,11 @@ CompletionResult CompleteTodo(TDM& dm)
     const Ttolig& n = next.first();
 
     const int tip = OptionalInt(t.value(QStringLiteral("tip"))).value_or(0);
-    const auto alertNext = ComputeAlertNext(tip, n.datum_tol, n.ido_tol, n.datum_ig,
-                                            OptionalInt(t.value(QStringLiteral("alert_tip"))),
-                                            OptionalInt(t.value(QStringLiteral("alert_elotte"))),
-                                            OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
-                                            OptionalDouble(t.value(QStringLiteral("alert_ido"))));
+    const auto alertNext = ComputeAlertNext(
+        tip, n.datum_tol, n.ido_tol, n.datum_ig, OptionalInt(t.value(QStringLiteral("alert_tip"))),
+        OptionalInt(t.value(QStringLiteral("alert_elotte"))),
+        OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
+        OptionalDouble(t.value(QStringLiteral("alert_ido"))));
 
     Query& copy = dm.Qcopy;
     copy.setSql(kCopyStatement);

@@ -87,7 +87,8 @@ void TodoListModel::loadBlock(int firstRow) const
     for (int i = start; i < end; ++i)
         marks << QStringLiteral("?");
     query.setForwardOnly(true);
-    query.prepare(ListSelectText() + QStringLiteral(" WHERE todo.id IN (") + marks.join(u',') + u')');
+    query.prepare(ListSelectText() + QStringLiteral(" WHERE todo.id IN (") + marks.join(u',') +
+                  u')');
     for (int i = start; i < end; ++i)
         query.addBindValue(m_ids[i]);
     if (!query.exec())
@@ -274,13 +275,16 @@ QVariant TodoListModel::headerData(int section, Qt::Orientation orientation, int
     case ColDone:
         return QStringLiteral("OK");
     case ColWhen:
-        return Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("DBG.Columns[2].Title"),
+        return Languages::instance().windowText(QStringLiteral("TForm1"),
+                                                QStringLiteral("DBG.Columns[2].Title"),
                                                 QStringLiteral("Mikor"));
     case ColDescription:
-        return Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("DBG.Columns[5].Title"),
+        return Languages::instance().windowText(QStringLiteral("TForm1"),
+                                                QStringLiteral("DBG.Columns[5].Title"),
                                                 QStringLiteral("Leírás"));
     case ColClerk:
-        return Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("DBG.Columns[6].Title"),
+        return Languages::instance().windowText(QStringLiteral("TForm1"),
+                                                QStringLiteral("DBG.Columns[6].Title"),
                                                 QStringLiteral("Ügyintéző"));
     default:
         return QString();

@@ -10,6 +10,7 @@
 #include "storage/TDM.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TodoRows.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -30,26 +31,9 @@ struct AlertFixture
         window.afterAnswer = [this](qint64 id) { answers << id; };
     }
 
-    qint64 add(const QVariantMap& fields)
-    {
-        dm.Ttodo.open();
-        dm.Ttodo.append();
-        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-            dm.Ttodo.setValue(it.key(), it.value());
-        dm.Ttodo.post();
-        const qint64 id = dm.Ttodo.lastInsertId();
-        dm.Ttodo.close();
-        return id;
-    }
+    qint64 add(const QVariantMap& fields) { return AddTodo(dm, fields); }
 
-    QVariant field(qint64 id, const QString& name)
-    {
-        Query q(dm.DB);
-        q.setSql(QStringLiteral("SELECT %1 AS v FROM todo WHERE id = :id").arg(name));
-        q.setParam("id", id);
-        q.open();
-        return q.eof() ? QVariant() : q.value("v");
-    }
+    QVariant field(qint64 id, const QString& name) { return TodoField(dm, id, name); }
 
     void show(qint64 id)
     {

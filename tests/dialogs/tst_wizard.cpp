@@ -6,6 +6,7 @@
 #include "storage/TDM.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TodoRows.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -46,14 +47,7 @@ struct WizardFixture
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
-    QVariant field(qint64 id, const QString& name)
-    {
-        Query q(dm.DB);
-        q.setSql(QStringLiteral("SELECT %1 AS v FROM todo WHERE id = :id").arg(name));
-        q.setParam("id", id);
-        q.open();
-        return q.eof() ? QVariant() : q.value("v");
-    }
+    QVariant field(qint64 id, const QString& name) { return TodoField(dm, id, name); }
 
     RecordingPrompterScope prompts;
     TempProgramFolder folder{TempProgramFolder::WithNameDays};

@@ -5,6 +5,7 @@
 #include "storage/Query.h"
 #include "storage/TDM.h"
 #include "support/TempProgramFolder.h"
+#include "support/TodoRows.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -17,27 +18,9 @@ struct Diary
 {
     Diary() { dm.openMain(folder.path()); }
 
-    // Inserts a row from field/value pairs and returns its id.
-    qint64 add(const QVariantMap& fields)
-    {
-        dm.Ttodo.open();
-        dm.Ttodo.append();
-        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-            dm.Ttodo.setValue(it.key(), it.value());
-        dm.Ttodo.post();
-        const qint64 id = dm.Ttodo.lastInsertId();
-        dm.Ttodo.close();
-        return id;
-    }
+    qint64 add(const QVariantMap& fields) { return AddTodo(dm, fields); }
 
-    QVariant field(qint64 id, const QString& name)
-    {
-        Query q(dm.DB);
-        q.setSql(QStringLiteral("SELECT %1 AS v FROM todo WHERE id = :id").arg(name));
-        q.setParam("id", id);
-        q.open();
-        return q.eof() ? QVariant() : q.value("v");
-    }
+    QVariant field(qint64 id, const QString& name) { return TodoField(dm, id, name); }
 
     int count(const QString& where = "1")
     {
