@@ -84,7 +84,8 @@ public:
 
     // A later start's command-line text.
     void receiveHandOff(const QString& text);
-    // The desktop session ends (commit request, SIGTERM): close nothing is refused.
+    // The desktop session ends (commit request, SIGTERM): the diary is flushed and
+    // closed, and closing is never refused from then on.
     void endSession();
 
     // Controls, named as the program's texts and tests know them.
