@@ -6,25 +6,27 @@ namespace Pictures {
 
 namespace {
 
-// Cuts cell i out of a 16 px strip and its 32 px twin, for sharp high-DPI drawing.
+// Cuts cell i out of a 16 px strip and its 32 px twin, for sharp high-DPI
+// drawing. Each cell is cut once: the list draws these for every visible row.
 QPixmap cell(const QString& strip16, const QString& strip32, int index, int count)
 {
     if (index < 0 || index >= count)
         return {};
-    static QHash<QString, QPixmap> strips;
-    auto load = [](const QString& name) -> const QPixmap& {
-        auto it = strips.find(name);
-        if (it == strips.end())
-            it = strips.insert(name, QPixmap(name));
-        return *it;
-    };
-    const QPixmap& big = load(strip32);
+    static QHash<QString, QPixmap> cells;
+    const QString key = strip16 + u'#' + QString::number(index);
+    const auto cached = cells.constFind(key);
+    if (cached != cells.constEnd())
+        return *cached;
+    QPixmap picture;
+    const QPixmap big(strip32);
     if (!big.isNull()) {
-        QPixmap picture = big.copy(index * 32, 0, 32, 32);
+        picture = big.copy(index * 32, 0, 32, 32);
         picture.setDevicePixelRatio(2.0);
-        return picture;
+    } else {
+        picture = QPixmap(strip16).copy(index * 16, 0, 16, 16);
     }
-    return load(strip16).copy(index * 16, 0, 16, 16);
+    cells.insert(key, picture);
+    return picture;
 }
 
 } // namespace
