@@ -49,7 +49,8 @@ QString ListQueryText::idStatement() const
     order.replace(QStringLiteral("elintezve_ord"), QStringLiteral("COALESCE(elintezve, %1)").arg(far));
     order.replace(QStringLiteral("cdig"), QStringLiteral("COALESCE(datum_ig, %1)").arg(far));
     order.replace(QStringLiteral("calert"), QStringLiteral("COALESCE(alert_next, %1)").arg(far));
-    return QStringLiteral("SELECT todo.id") + fromClause() + filterText + QStringLiteral(" ORDER BY ") + order;
+    // The filters read only todo's own fields, so the category join is left out here.
+    return QStringLiteral("SELECT todo.id FROM todo") + filterText + QStringLiteral(" ORDER BY ") + order;
 }
 
 QString ListQueryText::summaryStatement() const
