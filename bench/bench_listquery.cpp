@@ -1,4 +1,5 @@
 // The list query and the first screen of rows on generated diaries.
+#include "BenchDiary.h"
 #include "common/Clock.h"
 #include "storage/Query.h"
 #include "storage/SchemaScript.h"
@@ -26,17 +27,10 @@ const char* const kClerks[] = {"", "", "Anna", "Béla", "Cecília", "Dénes"};
 
 // A diary with a realistic mix: every kind, eight categories, a third done,
 // a tenth recurring, dates spread over two years around today.
-struct GeneratedDiary
+struct GeneratedDiary : BenchDiary
 {
-    QTemporaryDir dir;
-    TDM dm;
-
     explicit GeneratedDiary(int todos)
     {
-        const QString folder = dir.path() + u'/';
-        CreateDatabaseFromScript(folder + "zirpa.abs",
-                                 QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/schema.sql"));
-        dm.openMain(folder);
         QRandomGenerator random(20261213);
         const DateTimeValue today = Today();
         dm.DB.beginTransaction();

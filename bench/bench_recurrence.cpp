@@ -1,4 +1,5 @@
 // Occurrence computation, completion and the alert queries on generated diaries.
+#include "BenchDiary.h"
 #include "common/Clock.h"
 #include "model/AlertDispatcher.h"
 #include "model/Alerts.h"
@@ -50,17 +51,10 @@ void Occurrences(benchmark::State& state)
 BENCHMARK(Occurrences)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {1, 10}})->ArgNames({"rule", "years"});
 
 // A diary of n to-dos, a tenth of them recurring, a quarter with a pending alert.
-struct Diary
+struct Diary : BenchDiary
 {
-    QTemporaryDir dir;
-    TDM dm;
-
     explicit Diary(int todos)
     {
-        const QString folder = dir.path() + u'/';
-        CreateDatabaseFromScript(folder + "zirpa.abs",
-                                 QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/schema.sql"));
-        dm.openMain(folder);
         dm.DB.beginTransaction();
         Query insert(dm.DB);
         insert.setSql("INSERT INTO todo (leiras, tip, datum_tol, ido_tol, datum_ig, ido_ig, "

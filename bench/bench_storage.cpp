@@ -1,4 +1,5 @@
 // Settings, cursor and name-day look-ups on a diary built from data/schema.sql.
+#include "BenchDiary.h"
 #include "storage/NameDays.h"
 #include "storage/SchemaScript.h"
 #include "storage/Settings.h"
@@ -13,18 +14,10 @@
 
 namespace {
 
-struct Diary
+struct Diary : BenchDiary
 {
-    QTemporaryDir dir;
-    TDM dm;
-
-    explicit Diary(int todos)
+    explicit Diary(int todos) : BenchDiary(true)
     {
-        const QString folder = dir.path() + u'/';
-        CreateDatabaseFromScript(folder + "zirpa.abs",
-                                 QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/schema.sql"));
-        QFile::copy(QStringLiteral(ZIRPA_STAGE_DIR "/nevnap.abs"), folder + "nevnap.abs");
-        dm.openMain(folder);
         dm.DB.beginTransaction();
         dm.Ttodo.open();
         for (int i = 0; i < todos; ++i) {

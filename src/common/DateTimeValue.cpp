@@ -51,7 +51,7 @@ DateTimeValue timePart(DateTimeValue value)
 DateTimeValue timeToSecond(DateTimeValue value)
 {
     const double seconds = std::round(timePart(value) * 86400.0);
-    return seconds >= 86400.0 ? 86399.0 / 86400.0 : seconds / 86400.0;
+    return seconds >= 86400.0 ? kEndOfDay : seconds / 86400.0;
 }
 
 QDate toDate(DateTimeValue value)

@@ -14,6 +14,8 @@ namespace dtv {
 // 9999-12-31: later than every real date. It stands for "no deadline" and "no
 // alert" where moments are ordered, so real dates of any year sort before it.
 inline constexpr DateTimeValue kFarFuture = 2958465.0;
+// 23:59:59, the end time of every whole-day to-do.
+inline constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0;
 
 [[nodiscard]] QDate epoch();
 [[nodiscard]] DateTimeValue fromDate(const QDate& date);

@@ -45,12 +45,6 @@ QString textOf(const char* key, const char* hungarian)
                                             QString::fromUtf8(hungarian));
 }
 
-template <class T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1StringView(name));
-    return widget;
-}
-
 } // namespace
 
 TFalert::TFalert(TDM& dm, QWidget* parent)
@@ -78,25 +72,25 @@ void TFalert::buildLayout()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    Padatok = named(new QFrame(this), "Padatok");
+    Padatok = Named(new QFrame(this), QStringLiteral("Padatok"));
     Padatok->setFixedHeight(73);
     Padatok->setStyleSheet(QStringLiteral("#Padatok { background: qlineargradient(x1:0, y1:0, "
                                           "x2:1, y2:0, stop:0 white, stop:1 rgb(255,165,74)); }"));
     auto* header = new QHBoxLayout(Padatok);
     header->setContentsMargins(4, 2, 4, 2);
-    Image1 = named(new QLabel(Padatok), "Image1");
+    Image1 = Named(new QLabel(Padatok), QStringLiteral("Image1"));
     Image1->setPixmap(Pictures::programIcon().pixmap(64, 64));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setFixedSize(74, 72);
     header->addWidget(Image1);
     auto* values = new QGridLayout;
     values->setVerticalSpacing(1);
-    Label2 = named(new QLabel(Padatok), "Label2");
-    Label3 = named(new QLabel(Padatok), "Label3");
-    Label4 = named(new QLabel(Padatok), "Label4");
-    Lmikor = named(new QLabel(Padatok), "Lmikor");
-    Lugyintezo = named(new QLabel(Padatok), "Lugyintezo");
-    Lkategoria = named(new QLabel(Padatok), "Lkategoria");
+    Label2 = Named(new QLabel(Padatok), QStringLiteral("Label2"));
+    Label3 = Named(new QLabel(Padatok), QStringLiteral("Label3"));
+    Label4 = Named(new QLabel(Padatok), QStringLiteral("Label4"));
+    Lmikor = Named(new QLabel(Padatok), QStringLiteral("Lmikor"));
+    Lugyintezo = Named(new QLabel(Padatok), QStringLiteral("Lugyintezo"));
+    Lkategoria = Named(new QLabel(Padatok), QStringLiteral("Lkategoria"));
     QLabel* captions[] = {Label2, Label3, Label4};
     QLabel* valueLabels[] = {Lmikor, Lugyintezo, Lkategoria};
     for (int i = 0; i < 3; ++i) {
@@ -109,20 +103,20 @@ void TFalert::buildLayout()
     }
     values->setColumnStretch(1, 1);
     header->addLayout(values, 1);
-    SBsugo = named(new QToolButton(Padatok), "SBsugo");
+    SBsugo = Named(new QToolButton(Padatok), QStringLiteral("SBsugo"));
     SBsugo->setIcon(Pictures::button(QStringLiteral("sugo")));
     SBsugo->setAutoRaise(true);
     connect(SBsugo, &QToolButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
     header->addWidget(SBsugo, 0, Qt::AlignTop);
     layout->addWidget(Padatok);
 
-    Pleiras = named(new QFrame(this), "Pleiras");
+    Pleiras = Named(new QFrame(this), QStringLiteral("Pleiras"));
     Pleiras->setFrameShape(QFrame::Box);
     Pleiras->setAutoFillBackground(true);
     QPalette light = Pleiras->palette();
     light.setColor(QPalette::Window, QColor(255, 250, 240));
     Pleiras->setPalette(light);
-    Lleiras = named(new QLabel(Pleiras), "Lleiras");
+    Lleiras = Named(new QLabel(Pleiras), QStringLiteral("Lleiras"));
     Lleiras->setAlignment(Qt::AlignCenter);
     Lleiras->setWordWrap(true);
     QFont descriptionFont(QStringLiteral("Arial"));
@@ -146,18 +140,18 @@ void TFalert::buildLayout()
     connect(SBelintezve, &QPushButton::clicked, this, &TFalert::SBelintezveClick);
     connect(SBnincsmegelintezve, &QPushButton::clicked, this, &TFalert::SBnincsmegelintezveClick);
 
-    Plegkozelebb = named(new QFrame(this), "Plegkozelebb");
+    Plegkozelebb = Named(new QFrame(this), QStringLiteral("Plegkozelebb"));
     Plegkozelebb->setFixedHeight(160 - 12);
     auto* later = new QVBoxLayout(Plegkozelebb);
     later->setContentsMargins(0, 0, 0, 0);
     later->setSpacing(2);
-    Label1 = named(new QLabel(Plegkozelebb), "Label1");
-    Llejar = named(new QLabel(Plegkozelebb), "Llejar");
+    Label1 = Named(new QLabel(Plegkozelebb), QStringLiteral("Label1"));
+    Llejar = Named(new QLabel(Plegkozelebb), QStringLiteral("Llejar"));
     Llejar->setWordWrap(true);
     QFont smallPrint = Llejar->font();
     smallPrint.setPointSizeF(smallPrint.pointSizeF() * 0.85);
     Llejar->setFont(smallPrint);
-    RG = named(new QFrame(Plegkozelebb), "RG");
+    RG = Named(new QFrame(Plegkozelebb), QStringLiteral("RG"));
     m_choiceLayout = new QGridLayout(RG);
     m_choiceLayout->setContentsMargins(4, 0, 4, 0);
     m_choiceLayout->setVerticalSpacing(0);

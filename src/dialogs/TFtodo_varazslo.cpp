@@ -786,7 +786,7 @@ void TFtodo_varazslo::FillSummaryPage()
                                    value);
     };
     Lsum[7]->setText(moment(span.start, 0.0));
-    Lsum[8]->setText(moment(span.end, 86399.0 / 86400.0));
+    Lsum[8]->setText(moment(span.end, dtv::kEndOfDay));
 
     QString alert = dashes;
     const QString alertTime = in.alertHour + u':' + plainNumber(in.alertMinute);

@@ -29,12 +29,6 @@
 
 namespace {
 
-template <class T> T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QString t(const QString& key, const char* hungarian)
 {
     return Languages::instance().windowText(QStringLiteral("TFtodo_varazslo"), key,
@@ -43,7 +37,7 @@ QString t(const QString& key, const char* hungarian)
 
 QLineEdit* numberEdit(const QString& name, int digits, QWidget* parent)
 {
-    auto* edit = named(new QLineEdit(parent), name);
+    auto* edit = Named(new QLineEdit(parent), name);
     edit->setMaxLength(digits);
     edit->setFixedWidth(14 + 10 * digits);
     DigitKeyFilter::installOn(edit);
@@ -52,7 +46,7 @@ QLineEdit* numberEdit(const QString& name, int digits, QWidget* parent)
 
 QFrame* panel(const QString& name, QWidget* parent)
 {
-    auto* frame = named(new QFrame(parent), name);
+    auto* frame = Named(new QFrame(parent), name);
     frame->setFrameShape(QFrame::NoFrame);
     return frame;
 }
@@ -127,7 +121,7 @@ const char* const kSummaryNames[] = {"Lleiras",    "Lkategoria", "Lugyintezo", "
 void TFtodo_varazslo::buildPages()
 {
     auto* outer = new QHBoxLayout(this);
-    routeMap = named(new QListWidget(this), QStringLiteral("routeMap"));
+    routeMap = Named(new QListWidget(this), QStringLiteral("routeMap"));
     routeMap->setFixedWidth(130);
     routeMap->setSelectionMode(QAbstractItemView::NoSelection);
     routeMap->setFocusPolicy(Qt::NoFocus);
@@ -136,14 +130,14 @@ void TFtodo_varazslo::buildPages()
     outer->addWidget(routeMap);
 
     auto* right = new QVBoxLayout;
-    Ltitle = named(new QLabel(this), QStringLiteral("Ltitle"));
+    Ltitle = Named(new QLabel(this), QStringLiteral("Ltitle"));
     QFont bold = Ltitle->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
     Ltitle->setFont(bold);
-    Lsubtitle = named(new QLabel(this), QStringLiteral("Lsubtitle"));
+    Lsubtitle = Named(new QLabel(this), QStringLiteral("Lsubtitle"));
     Lsubtitle->setWordWrap(true);
-    W = named(new QStackedWidget(this), QStringLiteral("W"));
+    W = Named(new QStackedWidget(this), QStringLiteral("W"));
     W->addWidget(buildPage1());
     W->addWidget(buildPage2());
     W->addWidget(buildPage3());
@@ -154,11 +148,11 @@ void TFtodo_varazslo::buildPages()
     right->addWidget(W, 1);
 
     auto* buttons = new QHBoxLayout;
-    SBsugo = named(new QToolButton(this), QStringLiteral("SBsugo"));
+    SBsugo = Named(new QToolButton(this), QStringLiteral("SBsugo"));
     SBsugo->setIcon(Pictures::button(QStringLiteral("sugo")));
-    SBback = named(new QPushButton(this), QStringLiteral("SBback"));
-    SBnext = named(new QPushButton(this), QStringLiteral("SBnext"));
-    SBfinish = named(new QPushButton(this), QStringLiteral("SBfinish"));
+    SBback = Named(new QPushButton(this), QStringLiteral("SBback"));
+    SBnext = Named(new QPushButton(this), QStringLiteral("SBnext"));
+    SBfinish = Named(new QPushButton(this), QStringLiteral("SBfinish"));
     SBback->setIcon(Pictures::button(QStringLiteral("vissza")));
     SBnext->setIcon(Pictures::button(QStringLiteral("elore")));
     SBfinish->setIcon(Pictures::button(QStringLiteral("ok")));
@@ -173,19 +167,19 @@ void TFtodo_varazslo::buildPages()
 
 QWidget* TFtodo_varazslo::buildPage1()
 {
-    auto* page = named(new QWidget, QStringLiteral("w1"));
+    auto* page = Named(new QWidget, QStringLiteral("w1"));
     auto* layout = new QVBoxLayout(page);
-    LEleiras = named(new QLabel(page), QStringLiteral("LEleiras"));
+    LEleiras = Named(new QLabel(page), QStringLiteral("LEleiras"));
     QFont bold = LEleiras->font();
     bold.setBold(true);
     LEleiras->setFont(bold);
-    Eleiras = named(new QLineEdit(page), QStringLiteral("Eleiras"));
+    Eleiras = Named(new QLineEdit(page), QStringLiteral("Eleiras"));
     Eleiras->setMaxLength(255);
-    ErunBox = named(new QWidget(page), QStringLiteral("ErunBox"));
+    ErunBox = Named(new QWidget(page), QStringLiteral("ErunBox"));
     auto* runRow = new QHBoxLayout(ErunBox);
     runRow->setContentsMargins(0, 0, 0, 0);
-    Erun = named(new QLineEdit(ErunBox), QStringLiteral("Erun"));
-    ErunBrowse = named(new QToolButton(ErunBox), QStringLiteral("ErunBrowse"));
+    Erun = Named(new QLineEdit(ErunBox), QStringLiteral("Erun"));
+    ErunBrowse = Named(new QToolButton(ErunBox), QStringLiteral("ErunBrowse"));
     ErunBrowse->setIcon(Pictures::button(QStringLiteral("betoltes")));
     runRow->addWidget(Erun, 1);
     runRow->addWidget(ErunBrowse);
@@ -194,16 +188,16 @@ QWidget* TFtodo_varazslo::buildPage1()
     layout->addWidget(ErunBox);
 
     auto* form = new QGridLayout;
-    CBkategoria = named(new QComboBox(page), QStringLiteral("CBkategoria"));
+    CBkategoria = Named(new QComboBox(page), QStringLiteral("CBkategoria"));
     CBkategoria->setIconSize(QSize(16, 16));
-    LEugyintezo = named(new QLabel(page), QStringLiteral("LEugyintezo"));
-    Eugyintezo = named(new QLineEdit(page), QStringLiteral("Eugyintezo"));
+    LEugyintezo = Named(new QLabel(page), QStringLiteral("LEugyintezo"));
+    Eugyintezo = Named(new QLineEdit(page), QStringLiteral("Eugyintezo"));
     Eugyintezo->setMaxLength(20);
-    LEduration = named(new QLabel(page), QStringLiteral("LEduration"));
+    LEduration = Named(new QLabel(page), QStringLiteral("LEduration"));
     Eduration = numberEdit(QStringLiteral("Eduration"), 4, page);
-    CBduration_tip = named(new QComboBox(page), QStringLiteral("CBduration_tip"));
+    CBduration_tip = Named(new QComboBox(page), QStringLiteral("CBduration_tip"));
     CBduration_tip->addItems({QString(), QString(), QString()});
-    CHBfontos = named(new QCheckBox(page), QStringLiteral("CHBfontos"));
+    CHBfontos = Named(new QCheckBox(page), QStringLiteral("CHBfontos"));
     form->addWidget(CBkategoria, 0, 0, 1, 3);
     form->addWidget(LEugyintezo, 1, 0);
     form->addWidget(Eugyintezo, 1, 1, 1, 2);
@@ -222,12 +216,12 @@ QWidget* TFtodo_varazslo::buildPage1()
 
 QWidget* TFtodo_varazslo::buildPage2()
 {
-    auto* page = named(new QWidget, QStringLiteral("w2"));
+    auto* page = Named(new QWidget, QStringLiteral("w2"));
     auto* grid = new QGridLayout(page);
     kindButtons = new QButtonGroup(this);
     for (int k = 0; k < 6; ++k) {
-        RBtip[k] = named(new QRadioButton(page), QStringLiteral("RBtip%1").arg(k));
-        LtipInfo[k] = named(new QLabel(page), QStringLiteral("Ltip%1").arg(k));
+        RBtip[k] = Named(new QRadioButton(page), QStringLiteral("RBtip%1").arg(k));
+        LtipInfo[k] = Named(new QLabel(page), QStringLiteral("Ltip%1").arg(k));
         LtipInfo[k]->setWordWrap(true);
         QFont small = LtipInfo[k]->font();
         small.setPointSizeF(small.pointSizeF() * 0.9);
@@ -237,7 +231,7 @@ QWidget* TFtodo_varazslo::buildPage2()
         grid->addWidget(LtipInfo[k], k, 1);
     }
     grid->setColumnStretch(1, 1);
-    Pradfoc = named(new QWidget(page), QStringLiteral("Pradfoc"));
+    Pradfoc = Named(new QWidget(page), QStringLiteral("Pradfoc"));
     Pradfoc->setFocusPolicy(Qt::StrongFocus);
     Pradfoc->setFixedSize(0, 0);
     return page;
@@ -245,35 +239,35 @@ QWidget* TFtodo_varazslo::buildPage2()
 
 QWidget* TFtodo_varazslo::buildPage3()
 {
-    auto* page = named(new QWidget, QStringLiteral("w3"));
+    auto* page = Named(new QWidget, QStringLiteral("w3"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    PCdatumido = named(new QStackedWidget(page), QStringLiteral("PCdatumido"));
+    PCdatumido = Named(new QStackedWidget(page), QStringLiteral("PCdatumido"));
     layout->addWidget(PCdatumido);
 
     // TS1: kinds 0 to 3.
-    auto* ts1 = named(new QWidget, QStringLiteral("TS1"));
+    auto* ts1 = Named(new QWidget, QStringLiteral("TS1"));
     auto* ts1Layout = new QVBoxLayout(ts1);
     ts1Layout->setContentsMargins(0, 0, 0, 0);
-    Ldatumker = named(new QLabel(ts1), QStringLiteral("Ldatumker"));
+    Ldatumker = Named(new QLabel(ts1), QStringLiteral("Ldatumker"));
     Ldatumker->setAlignment(Qt::AlignCenter);
     QFont bold = Ldatumker->font();
     bold.setBold(true);
     Ldatumker->setFont(bold);
-    PCism = named(new QTabWidget(ts1), QStringLiteral("PCism"));
-    auto* once = named(new QWidget, QStringLiteral("TabSheet1"));
-    DTP = named(new QCalendarWidget(once), QStringLiteral("DTP"));
+    PCism = Named(new QTabWidget(ts1), QStringLiteral("PCism"));
+    auto* once = Named(new QWidget, QStringLiteral("TabSheet1"));
+    DTP = Named(new QCalendarWidget(once), QStringLiteral("DTP"));
     DTP->setFirstDayOfWeek(Qt::Monday);
     DTP->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     (new QVBoxLayout(once))->addWidget(DTP);
-    auto* recurring = named(new QWidget, QStringLiteral("TabSheet2"));
+    auto* recurring = Named(new QWidget, QStringLiteral("TabSheet2"));
     auto* recurringLayout = new QHBoxLayout(recurring);
     auto* choices = new QVBoxLayout;
     ismButtons = new QButtonGroup(this);
     const char* const ismNames[] = {"RBism_mindennap", "RBism_hetnapjai", "RBism_hetente",
                                     "RBism_2hetente",  "RBism_havonta",   "RBism_evente"};
     for (int i = 0; i < 6; ++i) {
-        RBism[i] = named(new QRadioButton(recurring), QLatin1StringView(ismNames[i]));
+        RBism[i] = Named(new QRadioButton(recurring), QLatin1StringView(ismNames[i]));
         ismButtons->addButton(RBism[i], i);
         choices->addWidget(RBism[i]);
     }
@@ -286,25 +280,25 @@ QWidget* TFtodo_varazslo::buildPage3()
         auto* label = new QLabel(QString::fromUtf8(kDayLabels[d]), Pism_hetnapjai);
         if (d >= 5)
             label->setStyleSheet(QStringLiteral("color: maroon;"));
-        CHBism[d] = named(new QCheckBox(Pism_hetnapjai), QStringLiteral("CHBism_%1").arg(d + 1));
+        CHBism[d] = Named(new QCheckBox(Pism_hetnapjai), QStringLiteral("CHBism_%1").arg(d + 1));
         days->addWidget(label, 0, d, Qt::AlignHCenter);
         days->addWidget(CHBism[d], 1, d, Qt::AlignHCenter);
     }
     Pism_havonta = panel(QStringLiteral("Pism_havonta"), recurring);
     auto* monthly = new QHBoxLayout(Pism_havonta);
     Eism_havonta_nap = numberEdit(QStringLiteral("Eism_havonta_nap"), 2, Pism_havonta);
-    monthly->addWidget(named(new QLabel(Pism_havonta), QStringLiteral("Lism_havonta1")));
+    monthly->addWidget(Named(new QLabel(Pism_havonta), QStringLiteral("Lism_havonta1")));
     monthly->addWidget(Eism_havonta_nap);
-    monthly->addWidget(named(new QLabel(Pism_havonta), QStringLiteral("Lism_havonta2")));
+    monthly->addWidget(Named(new QLabel(Pism_havonta), QStringLiteral("Lism_havonta2")));
     monthly->addStretch(1);
     Pism_evente = panel(QStringLiteral("Pism_evente"), recurring);
     auto* yearly = new QHBoxLayout(Pism_evente);
-    CBism_evente_ho = named(new QComboBox(Pism_evente), QStringLiteral("CBism_evente_ho"));
+    CBism_evente_ho = Named(new QComboBox(Pism_evente), QStringLiteral("CBism_evente_ho"));
     Eism_evente_nap = numberEdit(QStringLiteral("Eism_evente_nap"), 2, Pism_evente);
-    yearly->addWidget(named(new QLabel(Pism_evente), QStringLiteral("Lism_evente1")));
+    yearly->addWidget(Named(new QLabel(Pism_evente), QStringLiteral("Lism_evente1")));
     yearly->addWidget(CBism_evente_ho);
     yearly->addWidget(Eism_evente_nap);
-    yearly->addWidget(named(new QLabel(Pism_evente), QStringLiteral("Lism_evente2")));
+    yearly->addWidget(Named(new QLabel(Pism_evente), QStringLiteral("Lism_evente2")));
     yearly->addStretch(1);
     details->addWidget(Pism_hetnapjai);
     details->addWidget(Pism_havonta);
@@ -319,9 +313,9 @@ QWidget* TFtodo_varazslo::buildPage3()
     Eperc = numberEdit(QStringLiteral("Eperc"), 2, Pido);
     time->addStretch(1);
     time->addWidget(Eora);
-    time->addWidget(named(new QLabel(Pido), QStringLiteral("Lora")));
+    time->addWidget(Named(new QLabel(Pido), QStringLiteral("Lora")));
     time->addWidget(Eperc);
-    time->addWidget(named(new QLabel(Pido), QStringLiteral("Lperc")));
+    time->addWidget(Named(new QLabel(Pido), QStringLiteral("Lperc")));
     time->addStretch(1);
     ts1Layout->addWidget(Ldatumker);
     ts1Layout->addWidget(PCism, 1);
@@ -329,31 +323,31 @@ QWidget* TFtodo_varazslo::buildPage3()
     PCdatumido->addWidget(ts1);
 
     // TS2: kind 4.
-    auto* ts2 = named(new QWidget, QStringLiteral("TS2"));
+    auto* ts2 = Named(new QWidget, QStringLiteral("TS2"));
     auto* ts2Layout = new QVBoxLayout(ts2);
     ts2Layout->setContentsMargins(0, 0, 0, 0);
-    PCism2 = named(new QTabWidget(ts2), QStringLiteral("PCism2"));
-    auto* once2 = named(new QWidget, QStringLiteral("TabSheet3"));
+    PCism2 = Named(new QTabWidget(ts2), QStringLiteral("PCism2"));
+    auto* once2 = Named(new QWidget, QStringLiteral("TabSheet3"));
     auto* onceGrid = new QGridLayout(once2);
-    DTPtol = named(new QCalendarWidget(once2), QStringLiteral("DTPtol"));
-    DTPig = named(new QCalendarWidget(once2), QStringLiteral("DTPig"));
+    DTPtol = Named(new QCalendarWidget(once2), QStringLiteral("DTPtol"));
+    DTPig = Named(new QCalendarWidget(once2), QStringLiteral("DTPig"));
     for (QCalendarWidget* c : {DTPtol, DTPig}) {
         c->setFirstDayOfWeek(Qt::Monday);
         c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     }
-    onceGrid->addWidget(named(new QLabel(once2), QStringLiteral("LDTPtol")), 0, 0);
-    onceGrid->addWidget(named(new QLabel(once2), QStringLiteral("LDTPig")), 0, 1);
+    onceGrid->addWidget(Named(new QLabel(once2), QStringLiteral("LDTPtol")), 0, 0);
+    onceGrid->addWidget(Named(new QLabel(once2), QStringLiteral("LDTPig")), 0, 1);
     onceGrid->addWidget(DTPtol, 1, 0);
     onceGrid->addWidget(DTPig, 1, 1);
-    auto* recurring2 = named(new QWidget, QStringLiteral("TabSheet4"));
+    auto* recurring2 = Named(new QWidget, QStringLiteral("TabSheet4"));
     auto* r2 = new QHBoxLayout(recurring2);
     auto* choices2 = new QVBoxLayout;
     ism2Buttons = new QButtonGroup(this);
     const char* const ism2Names[] = {"RBism2_hetente", "RBism2_2hetente", "RBism2_havonta",
                                      "RBism2_evente"};
     for (int i = 0; i < 4; ++i) {
-        RBism2[i] = named(new QRadioButton(recurring2), QLatin1StringView(ism2Names[i]));
+        RBism2[i] = Named(new QRadioButton(recurring2), QLatin1StringView(ism2Names[i]));
         ism2Buttons->addButton(RBism2[i], i);
         choices2->addWidget(RBism2[i]);
     }
@@ -361,37 +355,37 @@ QWidget* TFtodo_varazslo::buildPage3()
     r2->addLayout(choices2);
     auto* details2 = new QVBoxLayout;
     auto* headings = new QHBoxLayout;
-    headings->addWidget(named(new QLabel(recurring2), QStringLiteral("LTS4tol")));
-    headings->addWidget(named(new QLabel(recurring2), QStringLiteral("LTS4ig")));
+    headings->addWidget(Named(new QLabel(recurring2), QStringLiteral("LTS4tol")));
+    headings->addWidget(Named(new QLabel(recurring2), QStringLiteral("LTS4ig")));
     details2->addLayout(headings);
     Pism2_hetente = panel(QStringLiteral("Pism2_hetente"), recurring2);
     auto* weekly2 = new QHBoxLayout(Pism2_hetente);
-    CBism2_hetnap_tol = named(new QComboBox(Pism2_hetente), QStringLiteral("CBism2_hetnap_tol"));
-    CBism2_hetnap_ig = named(new QComboBox(Pism2_hetente), QStringLiteral("CBism2_hetnap_ig"));
+    CBism2_hetnap_tol = Named(new QComboBox(Pism2_hetente), QStringLiteral("CBism2_hetnap_tol"));
+    CBism2_hetnap_ig = Named(new QComboBox(Pism2_hetente), QStringLiteral("CBism2_hetnap_ig"));
     weekly2->addWidget(CBism2_hetnap_tol);
     weekly2->addWidget(CBism2_hetnap_ig);
     Pism2_havonta = panel(QStringLiteral("Pism2_havonta"), recurring2);
     auto* monthly2 = new QHBoxLayout(Pism2_havonta);
     Eism2_nap_tol = numberEdit(QStringLiteral("Eism2_nap_tol"), 2, Pism2_havonta);
     Eism2_nap_ig = numberEdit(QStringLiteral("Eism2_nap_ig"), 2, Pism2_havonta);
-    monthly2->addWidget(named(new QLabel(Pism2_havonta), QStringLiteral("Lism2_havonta1")));
+    monthly2->addWidget(Named(new QLabel(Pism2_havonta), QStringLiteral("Lism2_havonta1")));
     monthly2->addWidget(Eism2_nap_tol);
-    monthly2->addWidget(named(new QLabel(Pism2_havonta), QStringLiteral("Lism2_havonta2")));
+    monthly2->addWidget(Named(new QLabel(Pism2_havonta), QStringLiteral("Lism2_havonta2")));
     monthly2->addWidget(Eism2_nap_ig);
-    monthly2->addWidget(named(new QLabel(Pism2_havonta), QStringLiteral("Lism2_havonta3")));
+    monthly2->addWidget(Named(new QLabel(Pism2_havonta), QStringLiteral("Lism2_havonta3")));
     monthly2->addStretch(1);
     Pism2_evente = panel(QStringLiteral("Pism2_evente"), recurring2);
     auto* yearly2 = new QGridLayout(Pism2_evente);
-    CBism2_ho_tol = named(new QComboBox(Pism2_evente), QStringLiteral("CBism2_ho_tol"));
+    CBism2_ho_tol = Named(new QComboBox(Pism2_evente), QStringLiteral("CBism2_ho_tol"));
     Eism2_evnap_tol = numberEdit(QStringLiteral("Eism2_evnap_tol"), 2, Pism2_evente);
-    CBism2_ho_ig = named(new QComboBox(Pism2_evente), QStringLiteral("CBism2_ho_ig"));
+    CBism2_ho_ig = Named(new QComboBox(Pism2_evente), QStringLiteral("CBism2_ho_ig"));
     Eism2_evnap_ig = numberEdit(QStringLiteral("Eism2_evnap_ig"), 2, Pism2_evente);
     yearly2->addWidget(CBism2_ho_tol, 0, 0);
     yearly2->addWidget(Eism2_evnap_tol, 0, 1);
-    yearly2->addWidget(named(new QLabel(Pism2_evente), QStringLiteral("Lism2_evente1")), 0, 2);
+    yearly2->addWidget(Named(new QLabel(Pism2_evente), QStringLiteral("Lism2_evente1")), 0, 2);
     yearly2->addWidget(CBism2_ho_ig, 1, 0);
     yearly2->addWidget(Eism2_evnap_ig, 1, 1);
-    yearly2->addWidget(named(new QLabel(Pism2_evente), QStringLiteral("Lism2_evente2")), 1, 2);
+    yearly2->addWidget(Named(new QLabel(Pism2_evente), QStringLiteral("Lism2_evente2")), 1, 2);
     details2->addWidget(Pism2_hetente);
     details2->addWidget(Pism2_havonta);
     details2->addWidget(Pism2_evente);
@@ -406,17 +400,17 @@ QWidget* TFtodo_varazslo::buildPage3()
 
 QWidget* TFtodo_varazslo::buildPage4()
 {
-    auto* page = named(new QWidget, QStringLiteral("w4"));
+    auto* page = Named(new QWidget, QStringLiteral("w4"));
     auto* layout = new QHBoxLayout(page);
     auto* choices = new QVBoxLayout;
-    auto* first = named(new QLabel(page), QStringLiteral("Llegelso"));
+    auto* first = Named(new QLabel(page), QStringLiteral("Llegelso"));
     QFont bold = first->font();
     bold.setBold(true);
     first->setFont(bold);
     choices->addWidget(first);
     alertButtons = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        RBalert[i] = named(new QRadioButton(page), QLatin1StringView(kAlertNames[i]));
+        RBalert[i] = Named(new QRadioButton(page), QLatin1StringView(kAlertNames[i]));
         alertButtons->addButton(RBalert[i], i);
         choices->addWidget(RBalert[i]);
     }
@@ -427,7 +421,7 @@ QWidget* TFtodo_varazslo::buildPage4()
     Palert_elotte = panel(QStringLiteral("Palert_elotte"), page);
     auto* lead = new QHBoxLayout(Palert_elotte);
     Ealert_elotte = numberEdit(QStringLiteral("Ealert_elotte"), 3, Palert_elotte);
-    CBalert_elotte = named(new QComboBox(Palert_elotte), QStringLiteral("CBalert_elotte"));
+    CBalert_elotte = Named(new QComboBox(Palert_elotte), QStringLiteral("CBalert_elotte"));
     for (int i = 0; i < 5; ++i)
         CBalert_elotte->addItem(QString());
     lead->addWidget(Ealert_elotte);
@@ -438,23 +432,23 @@ QWidget* TFtodo_varazslo::buildPage4()
     Ealert_ora = numberEdit(QStringLiteral("Ealert_ora"), 2, Palert_oraperc);
     Ealert_perc = numberEdit(QStringLiteral("Ealert_perc"), 2, Palert_oraperc);
     at->addWidget(Ealert_ora);
-    at->addWidget(named(new QLabel(Palert_oraperc), QStringLiteral("Lalert_ora")));
+    at->addWidget(Named(new QLabel(Palert_oraperc), QStringLiteral("Lalert_ora")));
     at->addWidget(Ealert_perc);
-    at->addWidget(named(new QLabel(Palert_oraperc), QStringLiteral("Lalert_perc")));
+    at->addWidget(Named(new QLabel(Palert_oraperc), QStringLiteral("Lalert_perc")));
     at->addStretch(1);
     Palert_nappalelotte = panel(QStringLiteral("Palert_nappalelotte"), page);
     auto* before = new QHBoxLayout(Palert_nappalelotte);
     Ealert_nappalelotte = numberEdit(QStringLiteral("Ealert_nappalelotte"), 3, Palert_nappalelotte);
     before->addWidget(Ealert_nappalelotte);
     before->addWidget(
-        named(new QLabel(Palert_nappalelotte), QStringLiteral("Lalert_nappalelotte")));
+        Named(new QLabel(Palert_nappalelotte), QStringLiteral("Lalert_nappalelotte")));
     before->addStretch(1);
     Palert_next = panel(QStringLiteral("Palert_next"), page);
     auto* next = new QHBoxLayout(Palert_next);
-    CHBalert_next = named(new QCheckBox(Palert_next), QStringLiteral("CHBalert_next"));
-    DTPalert_next_datum = named(new QDateEdit(Palert_next), QStringLiteral("DTPalert_next_datum"));
+    CHBalert_next = Named(new QCheckBox(Palert_next), QStringLiteral("CHBalert_next"));
+    DTPalert_next_datum = Named(new QDateEdit(Palert_next), QStringLiteral("DTPalert_next_datum"));
     DTPalert_next_datum->setCalendarPopup(true);
-    DTPalert_next_ido = named(new QTimeEdit(Palert_next), QStringLiteral("DTPalert_next_ido"));
+    DTPalert_next_ido = Named(new QTimeEdit(Palert_next), QStringLiteral("DTPalert_next_ido"));
     next->addWidget(CHBalert_next);
     next->addWidget(DTPalert_next_datum);
     next->addWidget(DTPalert_next_ido);
@@ -471,17 +465,17 @@ QWidget* TFtodo_varazslo::buildPage4()
 
 QWidget* TFtodo_varazslo::buildPage5()
 {
-    auto* page = named(new QWidget, QStringLiteral("w5"));
+    auto* page = Named(new QWidget, QStringLiteral("w5"));
     auto* form = new QFormLayout(page);
     form->setLabelAlignment(Qt::AlignRight);
     for (int i = 0; i < 10; ++i) {
-        Lsum[i] = named(new QLabel(page), QLatin1StringView(kSummaryNames[i]));
+        Lsum[i] = Named(new QLabel(page), QLatin1StringView(kSummaryNames[i]));
         QFont bold = Lsum[i]->font();
         bold.setBold(true);
         Lsum[i]->setFont(bold);
         Lsum[i]->setWordWrap(true);
         auto* caption =
-            named(new QLabel(page), QStringLiteral("LC") + QLatin1StringView(kSummaryNames[i]));
+            Named(new QLabel(page), QStringLiteral("LC") + QLatin1StringView(kSummaryNames[i]));
         form->addRow(caption, Lsum[i]);
     }
     return page;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0; // 23:59:59
-
 // Day `day` of the month, or the month's last day when the month is shorter.
 QDate clampedDay(int year, int month, int day)
 {
@@ -47,7 +45,7 @@ public:
         o.datum_tol = dtv::fromDate(first);
         o.datum_ig = dtv::fromDate(last);
         o.ido_tol = m_kind == 0 ? m_time : 0.0;
-        o.ido_ig = m_kind == 0 ? m_time : kEndOfDay;
+        o.ido_ig = m_kind == 0 ? m_time : dtv::kEndOfDay;
         o.state = 2;
         m_list.push_back(o);
         return !m_firstOnly;
@@ -148,7 +146,7 @@ void walkYears(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue 
 
 DateTimeValue RecurrenceHorizon(DateTimeValue from)
 {
-    return dtv::fromDate(dtv::toDate(from).addYears(kRecurrenceSearchYears)) + kEndOfDay;
+    return dtv::fromDate(dtv::toDate(from).addYears(kRecurrenceSearchYears)) + dtv::kEndOfDay;
 }
 
 void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, DateTimeValue timeOfDay,
@@ -214,6 +212,6 @@ void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, boo
     if (!rule.ism_tip)
         rule.ism_tip = 0;
     const DateTimeValue timeOfDay =
-        kind != 0 ? kEndOfDay : dtv::timePart(stored.ido_tol.value_or(0.0));
+        kind != 0 ? dtv::kEndOfDay : dtv::timePart(stored.ido_tol.value_or(0.0));
     ComputeOccurrences(list, kind, false, timeOfDay, firstOnly, rangeStart, rangeEnd, rule);
 }

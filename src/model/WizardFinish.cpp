@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0;
-
 QVariant orNull(const std::optional<int>& v)
 {
     return v ? QVariant(*v) : QVariant();
@@ -166,7 +164,7 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
         t.setValue(QStringLiteral("datum_tol"), day);
         t.setValue(QStringLiteral("ido_tol"), 0.0);
         t.setValue(QStringLiteral("datum_ig"), day);
-        t.setValue(QStringLiteral("ido_ig"), kEndOfDay);
+        t.setValue(QStringLiteral("ido_ig"), dtv::kEndOfDay);
     } else if (values.datePageShown || kind == 5) {
         writeMoment(t, "datum_tol", "ido_tol", kind == 5 ? 0 : values.spanStart);
         writeMoment(t, "datum_ig", "ido_ig", kind == 5 ? 0 : values.spanEnd);

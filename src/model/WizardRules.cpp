@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr DateTimeValue kEndOfDay = 86399.0 / 86400.0;
 constexpr int kLeadMinutes[] = {1, 60, 1440, 10080, 44640};
 
 std::optional<int> number(const QString& text)
@@ -237,7 +236,7 @@ WizardSpan ComputeWizardSpan(const WizardInput& in, DateTimeValue now)
     const tism rule = ReadRecurrenceRule(in);
     if (rule.ism_tip.value_or(0) > 0) {
         const DateTimeValue time =
-            kind == 0 ? (number(in.hour) ? timeOf(in) : kEndOfDay) : kEndOfDay;
+            kind == 0 ? (number(in.hour) ? timeOf(in) : dtv::kEndOfDay) : dtv::kEndOfDay;
         QVector<Ttolig> first;
         ComputeOccurrences(first, kind, true, time, true, now, RecurrenceHorizon(now), rule);
         if (!first.isEmpty()) {
@@ -254,17 +253,17 @@ WizardSpan ComputeWizardSpan(const WizardInput& in, DateTimeValue now)
         break;
     case 1:
         span.start = day;
-        span.end = day + kEndOfDay;
+        span.end = day + dtv::kEndOfDay;
         break;
     case 2:
-        span.end = day + kEndOfDay;
+        span.end = day + dtv::kEndOfDay;
         break;
     case 3:
         span.start = day;
         break;
     case 4:
         span.start = in.firstDay.isValid() ? dtv::fromDate(in.firstDay) : 0;
-        span.end = in.lastDay.isValid() ? dtv::fromDate(in.lastDay) + kEndOfDay : 0;
+        span.end = in.lastDay.isValid() ? dtv::fromDate(in.lastDay) + dtv::kEndOfDay : 0;
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "common/TextConstants.h"
 #include "common/ZirpaError.h"
 #include "common/ui/Pictures.h"
+#include "common/ui/WindowUtil.h"
 #include "storage/Query.h"
 
 #include <QButtonGroup>
@@ -37,12 +38,6 @@ QString textOf(const QString& key, const char* hungarian)
 {
     return Languages::instance().windowText(QStringLiteral("TForm1"), key,
                                             QString::fromUtf8(hungarian));
-}
-
-template <class T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1StringView(name));
-    return widget;
 }
 
 // The Enter key in a text filter does nothing.
@@ -89,8 +84,8 @@ void FilterPanel::buildControls()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
 
-    GBrendez = named(new QGroupBox(this), "GBrendez");
-    CBorder = named(new QComboBox(GBrendez), "CBorder");
+    GBrendez = Named(new QGroupBox(this), QStringLiteral("GBrendez"));
+    CBorder = Named(new QComboBox(GBrendez), QStringLiteral("CBorder"));
     CBorder->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBorder->setMinimumContentsLength(12);
     for (int i = 0; i < 4; ++i)
@@ -98,14 +93,14 @@ void FilterPanel::buildControls()
     (new QVBoxLayout(GBrendez))->addWidget(CBorder);
     layout->addWidget(GBrendez);
 
-    GBszoveg = named(new QGroupBox(this), "GBszoveg");
+    GBszoveg = Named(new QGroupBox(this), QStringLiteral("GBszoveg"));
     auto* text = new QVBoxLayout(GBszoveg);
     text->setSpacing(3);
-    Lszur_leiras = named(new QLabel(GBszoveg), "Lszur_leiras");
-    Eszur_leiras = named(new QLineEdit(GBszoveg), "Eszur_leiras");
+    Lszur_leiras = Named(new QLabel(GBszoveg), QStringLiteral("Lszur_leiras"));
+    Eszur_leiras = Named(new QLineEdit(GBszoveg), QStringLiteral("Eszur_leiras"));
     Eszur_leiras->setMaxLength(255);
-    Lszur_ugyintezo = named(new QLabel(GBszoveg), "Lszur_ugyintezo");
-    Eszur_ugyintezo = named(new QLineEdit(GBszoveg), "Eszur_ugyintezo");
+    Lszur_ugyintezo = Named(new QLabel(GBszoveg), QStringLiteral("Lszur_ugyintezo"));
+    Eszur_ugyintezo = Named(new QLineEdit(GBszoveg), QStringLiteral("Eszur_ugyintezo"));
     Eszur_ugyintezo->setMaxLength(20);
     Lszur_leiras->setBuddy(Eszur_leiras);
     Lszur_ugyintezo->setBuddy(Eszur_ugyintezo);
@@ -117,7 +112,7 @@ void FilterPanel::buildControls()
     Eszur_ugyintezo->installEventFilter(new SwallowEnter(Eszur_ugyintezo));
     layout->addWidget(GBszoveg);
 
-    GBszur_mikor = named(new QGroupBox(this), "GBszur_mikor");
+    GBszur_mikor = Named(new QGroupBox(this), QStringLiteral("GBszur_mikor"));
     auto* when = new QVBoxLayout(GBszur_mikor);
     when->setSpacing(0);
     mikorButtons = new QButtonGroup(this);
@@ -130,25 +125,25 @@ void FilterPanel::buildControls()
     mikorButtons->button(0)->setChecked(true);
     layout->addWidget(GBszur_mikor);
 
-    GBallapot = named(new QGroupBox(this), "GBallapot");
+    GBallapot = Named(new QGroupBox(this), QStringLiteral("GBallapot"));
     auto* status = new QVBoxLayout(GBallapot);
-    CHBszur_elintezve0 = named(new QCheckBox(GBallapot), "CHBszur_elintezve0");
-    CHBszur_elintezve1 = named(new QCheckBox(GBallapot), "CHBszur_elintezve1");
+    CHBszur_elintezve0 = Named(new QCheckBox(GBallapot), QStringLiteral("CHBszur_elintezve0"));
+    CHBszur_elintezve1 = Named(new QCheckBox(GBallapot), QStringLiteral("CHBszur_elintezve1"));
     CHBszur_elintezve0->setChecked(true);
     status->addWidget(CHBszur_elintezve0);
     status->addWidget(CHBszur_elintezve1);
     layout->addWidget(GBallapot);
 
-    GBkategoria = named(new QGroupBox(this), "GBkategoria");
-    LBszur_kategoria = named(new QListWidget(GBkategoria), "LBszur_kategoria");
+    GBkategoria = Named(new QGroupBox(this), QStringLiteral("GBkategoria"));
+    LBszur_kategoria = Named(new QListWidget(GBkategoria), QStringLiteral("LBszur_kategoria"));
     LBszur_kategoria->setIconSize(QSize(16, 16));
     LBszur_kategoria->setUniformItemSizes(true);
     (new QVBoxLayout(GBkategoria))->addWidget(LBszur_kategoria);
     LBszur_kategoria->setMinimumHeight(7 * 20 + 6);
     layout->addWidget(GBkategoria, 1);
 
-    GBdatum = named(new QGroupBox(this), "GBdatum");
-    DTP = named(new QCalendarWidget(GBdatum), "DTP");
+    GBdatum = Named(new QGroupBox(this), QStringLiteral("GBdatum"));
+    DTP = Named(new QCalendarWidget(GBdatum), QStringLiteral("DTP"));
     DTP->setFirstDayOfWeek(Qt::Monday);
     DTP->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     DTP->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
@@ -159,13 +154,13 @@ void FilterPanel::buildControls()
     (new QVBoxLayout(GBdatum))->addWidget(DTP);
     layout->addWidget(GBdatum);
 
-    Pstatus_o = named(new QFrame(this), "Pstatus_o");
+    Pstatus_o = Named(new QFrame(this), QStringLiteral("Pstatus_o"));
     Pstatus_o->setFrameShape(QFrame::StyledPanel);
     auto* summary = new QHBoxLayout(Pstatus_o);
     summary->setContentsMargins(4, 1, 4, 1);
-    Pstatus_o0 = named(new QLabel(Pstatus_o), "Pstatus_o0");
-    Pstatus_o1 = named(new QLabel(Pstatus_o), "Pstatus_o1");
-    Pstatus_o2 = named(new QLabel(Pstatus_o), "Pstatus_o2");
+    Pstatus_o0 = Named(new QLabel(Pstatus_o), QStringLiteral("Pstatus_o0"));
+    Pstatus_o1 = Named(new QLabel(Pstatus_o), QStringLiteral("Pstatus_o1"));
+    Pstatus_o2 = Named(new QLabel(Pstatus_o), QStringLiteral("Pstatus_o2"));
     Pstatus_o1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Pstatus_o2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     summary->addWidget(Pstatus_o0);

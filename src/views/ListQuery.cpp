@@ -25,11 +25,13 @@ QString ListSelectText()
 {
     // Missing deadlines, alerts and completions sort as a date beyond every real one.
     static const QString text =
-        QStringLiteral("SELECT todo.id, leiras, letrehozva, elintezve, (elintezve IS NOT NULL) AS elintezveok, "
-                       "ugyintezo, datum_tol, datum_ig, ido_tol, ido_ig, prioritas, tip, "
-                       "COALESCE(datum_ig, %1) AS cdig, COALESCE(alert_next, %1) AS calert, ism_tip, "
-                       "kategoria.kep, kategoria.nev AS kategorianev, kategoria.nev AS kategorianev2, "
-                       "alert_tip, alert_next, COALESCE(elintezve, %1) AS elintezve_ord, duration, ablakid")
+        QStringLiteral(
+            "SELECT todo.id, leiras, letrehozva, elintezve, (elintezve IS NOT NULL) AS "
+            "elintezveok, "
+            "ugyintezo, datum_tol, datum_ig, ido_tol, ido_ig, prioritas, tip, "
+            "COALESCE(datum_ig, %1) AS cdig, COALESCE(alert_next, %1) AS calert, ism_tip, "
+            "kategoria.kep, kategoria.nev AS kategorianev, kategoria.nev AS kategorianev2, "
+            "alert_tip, alert_next, COALESCE(elintezve, %1) AS elintezve_ord, duration, ablakid")
             .arg(dtv::kFarFuture, 0, 'f', 1) +
         fromClause();
     return text;
@@ -46,11 +48,13 @@ QString ListQueryText::idStatement() const
     // each of possibly 100 000 rows carries one column.
     const QString far = QString::number(dtv::kFarFuture, 'f', 1);
     QString order = orderText;
-    order.replace(QStringLiteral("elintezve_ord"), QStringLiteral("COALESCE(elintezve, %1)").arg(far));
+    order.replace(QStringLiteral("elintezve_ord"),
+                  QStringLiteral("COALESCE(elintezve, %1)").arg(far));
     order.replace(QStringLiteral("cdig"), QStringLiteral("COALESCE(datum_ig, %1)").arg(far));
     order.replace(QStringLiteral("calert"), QStringLiteral("COALESCE(alert_next, %1)").arg(far));
     // The filters read only todo's own fields, so the category join is left out here.
-    return QStringLiteral("SELECT todo.id FROM todo") + filterText + QStringLiteral(" ORDER BY ") + order;
+    return QStringLiteral("SELECT todo.id FROM todo") + filterText + QStringLiteral(" ORDER BY ") +
+           order;
 }
 
 QString ListQueryText::summaryStatement() const
@@ -116,7 +120,8 @@ ListQueryText BuildListQueryText(const ListFilter& filter, DateTimeValue today)
         canBeDoneBetween(day, EndOfWeek(day));
         break;
     case ListFilter::MustThisWeek:
-        condition += QStringLiteral(" AND (elintezve IS NULL) AND ((datum_ig<=:het_vege)) AND ((datum_ig>=:nap))");
+        condition += QStringLiteral(
+            " AND (elintezve IS NULL) AND ((datum_ig<=:het_vege)) AND ((datum_ig>=:nap))");
         query.params.insert(QStringLiteral(":het_vege"), EndOfWeek(day));
         query.params.insert(QStringLiteral(":nap"), day);
         break;

@@ -209,7 +209,7 @@ QVariant TodoListModel::whenCellBackground(const Row& r) const
         limit = today + 1;
     else if (m_when == ListFilter::CanThisWeek || m_when == ListFilter::MustThisWeek)
         limit = EndOfWeek(today);
-    if (deadline <= limit + dtv::encodeTime(23, 59, 59))
+    if (deadline <= limit + dtv::kEndOfDay)
         return QBrush(kDueSoon);
     return {};
 }

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QWidget;
+
+// Gives a new widget its control name, which texts, language files and tests reach it by.
+template <class T> T* Named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
 
 // Places the window at the screen's top left, full width, height less 60 px.
 void FitToScreen(QWidget* window);
