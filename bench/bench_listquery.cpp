@@ -4,6 +4,7 @@
 #include "storage/Query.h"
 #include "storage/SchemaScript.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 #include "views/ListQuery.h"
 #include "views/TodoListModel.h"
 
@@ -33,7 +34,7 @@ struct GeneratedDiary : BenchDiary
     {
         QRandomGenerator random(20261213);
         const DateTimeValue today = Today();
-        dm.DB.beginTransaction();
+        Transaction transaction(dm.DB);
         for (int k = 1; k <= 8; ++k)
             dm.DB.exec(
                 QStringLiteral("INSERT INTO kategoria (nev, kep, ord) VALUES ('kat%1', %1, %1)")
@@ -73,7 +74,7 @@ struct GeneratedDiary : BenchDiary
                             !done && random.bounded(4) == 0 ? QVariant(day - 0.1) : QVariant());
             insert.exec();
         }
-        dm.DB.commit();
+        transaction.commit();
         dm.DB.exec("ANALYZE");
     }
 };

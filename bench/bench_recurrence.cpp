@@ -8,6 +8,7 @@
 #include "storage/Query.h"
 #include "storage/SchemaScript.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -55,7 +56,7 @@ struct Diary : BenchDiary
 {
     explicit Diary(int todos)
     {
-        dm.DB.beginTransaction();
+        Transaction transaction(dm.DB);
         Query insert(dm.DB);
         insert.setSql("INSERT INTO todo (leiras, tip, datum_tol, ido_tol, datum_ig, ido_ig, "
                       "ism_tip, ism_hn1, "
@@ -71,7 +72,7 @@ struct Diary : BenchDiary
             insert.setParam("e", i % 3 == 0 ? QVariant(day) : QVariant());
             insert.exec();
         }
-        dm.DB.commit();
+        transaction.commit();
         dm.DB.exec("ANALYZE");
     }
 };

@@ -4,6 +4,7 @@
 #include "storage/SchemaScript.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ struct Diary : BenchDiary
 {
     explicit Diary(int todos) : BenchDiary(true)
     {
-        dm.DB.beginTransaction();
+        Transaction transaction(dm.DB);
         dm.Ttodo.open();
         for (int i = 0; i < todos; ++i) {
             dm.Ttodo.append();
@@ -26,7 +27,7 @@ struct Diary : BenchDiary
             dm.Ttodo.setValue("tip", i % 6);
             dm.Ttodo.post();
         }
-        dm.DB.commit();
+        transaction.commit();
     }
 };
 

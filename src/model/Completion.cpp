@@ -6,6 +6,7 @@
 #include "model/Alerts.h"
 #include "model/Recurrence.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ qint64 pendingFollowerOf(TDM& dm, qint64 id, qint64 base)
 
 CompletionResult CompleteTodo(TDM& dm)
 {
+    // The completion and its next occurrence are one change: a series never
+    // ends because the program stopped between the two.
+    Transaction transaction(dm.DB);
     TableCursor& t = dm.Ttodo;
     t.edit();
     t.setValue(QStringLiteral("elintezve"), Now());
@@ -65,8 +69,10 @@ CompletionResult CompleteTodo(TDM& dm)
     CompletionResult result;
     const qint64 id = t.value(QStringLiteral("id")).toLongLong();
     const qint64 base = OptionalInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
-    if (OptionalInt(t.value(QStringLiteral("ism_tip"))).value_or(0) <= 0)
+    if (OptionalInt(t.value(QStringLiteral("ism_tip"))).value_or(0) <= 0) {
+        transaction.commit();
         return result;
+    }
     result.recurring = true;
 
     QVector<Ttolig> next;
@@ -77,8 +83,10 @@ CompletionResult CompleteTodo(TDM& dm)
         ListOccurrences(todoGen, next, id, true, RecurrenceHorizon(from.value_or(Today())));
         todoGen.close();
     }
-    if (next.isEmpty())
+    if (next.isEmpty()) {
+        transaction.commit();
         return result;
+    }
     const Ttolig& n = next.first();
 
     const int tip = OptionalInt(t.value(QStringLiteral("tip"))).value_or(0);
@@ -103,6 +111,7 @@ CompletionResult CompleteTodo(TDM& dm)
     copy.exec();
     result.newId = copy.lastInsertId();
     copy.close();
+    transaction.commit();
     return result;
 }
 
@@ -126,6 +135,8 @@ ToggleResult ToggleTodoDone(TDM& dm, qint64 id)
         result.resultId = completion.newId;
         result.noNextOccurrence = completion.noNextOccurrence();
     } else {
+        // Removing the follower and reopening the to-do are one change.
+        Transaction transaction(dm.DB);
         const qint64 base = OptionalInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
         const qint64 follower = pendingFollowerOf(dm, id, base);
         if (follower >= 0 && t.locate(QStringLiteral("id"), follower))
@@ -134,6 +145,7 @@ ToggleResult ToggleTodoDone(TDM& dm, qint64 id)
         t.edit();
         t.setValue(QStringLiteral("elintezve"), QVariant());
         t.post();
+        transaction.commit();
         result.outcome = ToggleResult::Outcome::Undone;
         result.resultId = id;
     }

@@ -10,6 +10,7 @@
 #include "storage/NameDays.h"
 #include "storage/Query.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ FinishResult FinishWizard(TDM& dm, const WizardValues& values,
         }
     }
 
-    dm.DB.beginTransaction();
+    Transaction transaction(dm.DB);
     try {
         dm.Ttodo.open();
         const int passes = nameDays.isEmpty() ? 1 : int(nameDays.size());
@@ -318,18 +319,16 @@ FinishResult FinishWizard(TDM& dm, const WizardValues& values,
             const QDate day = nameDays.isEmpty() ? QDate() : nameDays[i].second;
             if (!writeRow(dm, values, entry, day)) {
                 dm.Ttodo.close();
-                dm.DB.rollback();
                 result.outcome = FinishResult::Outcome::RowVanished;
-                return result;
+                return result; // nothing of this finish is kept
             }
             result.lastId = values.todoId >= 0 ? values.todoId : dm.Ttodo.lastInsertId();
         }
         dm.Ttodo.close();
-        dm.DB.commit();
+        transaction.commit();
     } catch (const ZirpaError&) {
         dm.Ttodo.cancel();
         dm.Ttodo.close();
-        dm.DB.rollback();
         throw;
     }
     return result;

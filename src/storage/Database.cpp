@@ -21,6 +21,7 @@
 namespace {
 
 QAtomicInt connectionCounter;
+Database::WriteHook writeHook = nullptr;
 
 // UPPER and LOWER of the engine only know ASCII; the diary's texts are
 // Hungarian, so the connection gets Unicode-aware ones under the same names.
@@ -161,33 +162,64 @@ void Database::close()
 {
     if (!isOpen())
         return;
-    if (m_inTransaction) {
+    if (m_depth > 0) {
         m_db.rollback();
-        m_inTransaction = false;
+        m_depth = 0;
     }
     m_db.close();
 }
 
 void Database::beginTransaction()
 {
-    if (!m_db.transaction())
-        RaiseSqlError(m_db.lastError());
-    m_inTransaction = true;
+    if (m_depth == 0) {
+        if (!m_db.transaction())
+            RaiseSqlError(m_db.lastError());
+    } else {
+        exec(QStringLiteral("SAVEPOINT zirpa_%1").arg(m_depth));
+    }
+    ++m_depth;
 }
 
 void Database::commit()
 {
+    if (m_depth == 0)
+        throw ZirpaError(QStringLiteral("%1: no transaction to commit").arg(m_fileName));
+    if (m_depth > 1) {
+        exec(QStringLiteral("RELEASE zirpa_%1").arg(m_depth - 1));
+        --m_depth;
+        return;
+    }
     if (!m_db.commit())
         RaiseSqlError(m_db.lastError());
-    m_inTransaction = false;
+    m_depth = 0;
+    noteWrite("commit");
     flush();
 }
 
 void Database::rollback()
 {
-    m_inTransaction = false;
+    if (m_depth == 0)
+        return;
+    if (m_depth > 1) {
+        --m_depth;
+        exec(QStringLiteral("ROLLBACK TO zirpa_%1").arg(m_depth));
+        exec(QStringLiteral("RELEASE zirpa_%1").arg(m_depth));
+        return;
+    }
+    m_depth = 0;
     if (!m_db.rollback())
         RaiseSqlError(m_db.lastError());
+}
+
+void Database::setWriteHook(WriteHook hook)
+{
+    writeHook = hook;
+}
+
+void Database::noteWrite(const char* what)
+{
+    if (writeHook)
+        writeHook(what);
 }
 
 void Database::repairInPlace()
@@ -223,6 +255,7 @@ void Database::exec(const QString& sql)
     QSqlQuery query(m_db);
     if (!query.exec(sql))
         RaiseSqlError(query.lastError());
+    noteWrite("statement");
 }
 
 void Database::execScript(const QString& script)

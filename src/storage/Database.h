@@ -32,11 +32,20 @@ public:
     void flush();
     void close();
 
+    // Prefer the Transaction guard to these. Transactions nest: an inner one
+    // is a savepoint of the outer one.
     void beginTransaction();
-    // Commits and flushes.
+    // Commits and flushes; an inner transaction only releases its savepoint.
     void commit();
     void rollback();
-    [[nodiscard]] bool inTransaction() const { return m_inTransaction; }
+    [[nodiscard]] bool inTransaction() const { return m_depth > 0; }
+
+    // Every statement that may change the file reports itself here once it has
+    // run, and every commit once it is durable. Zirpa itself installs nothing;
+    // the crash tests stop the program at a chosen write through it.
+    using WriteHook = void (*)(const char* what);
+    static void setWriteHook(WriteHook hook);
+    static void noteWrite(const char* what);
 
     // Rebuilds the file through "<file>.tmp", which replaces it on success; the
     // database is open again afterwards with the same access.
@@ -57,5 +66,5 @@ private:
     QSqlDatabase m_db;
     Access m_access = Access::Shared;
     QStringList m_requiredTables;
-    bool m_inTransaction = false;
+    int m_depth = 0;
 };

@@ -6,6 +6,7 @@
 #include "common/ZirpaError.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -205,7 +206,7 @@ void CreateFirstStartData(TDM& dm, const QString& programFolder,
         applyLanguage();
     }
 
-    dm.DB.beginTransaction();
+    Transaction transaction(dm.DB);
     try {
         std::array<qint64, 6> categoryIds{};
         appendCategories(dm, categoryIds);
@@ -213,11 +214,10 @@ void CreateFirstStartData(TDM& dm, const QString& programFolder,
         WriteSetting(dm, QStringLiteral("futtatas_kategoria"), categoryIds[Run]);
         appendExamples(dm, categoryIds);
         WriteSetting(dm, QStringLiteral("reg_dl"), true);
-        dm.DB.commit();
+        transaction.commit();
     } catch (const ZirpaError&) {
         dm.Tkategoria.close();
         dm.Ttodo.close();
-        dm.DB.rollback();
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "storage/Database.h"
 #include "storage/SchemaScript.h"
 #include "storage/TableCursor.h"
+#include "storage/Transaction.h"
 
 #include <QFile>
 
@@ -26,7 +27,7 @@ void CreateNameDayDatabase(const QString& fileName, const QString& schemaFile,
     Database db(QStringLiteral("nevnap-build"));
     db.setFileName(fileName);
     db.open(Database::Access::Shared);
-    db.beginTransaction();
+    Transaction transaction(db);
     TableCursor names(db, QStringLiteral("nevnap"));
     names.open();
     int lineNumber = 0;
@@ -46,6 +47,6 @@ void CreateNameDayDatabase(const QString& fileName, const QString& schemaFile,
         names.post();
     }
     names.close();
-    db.commit();
+    transaction.commit();
     db.close();
 }

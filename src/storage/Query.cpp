@@ -45,6 +45,7 @@ void Query::exec()
 {
     run();
     m_open = false;
+    Database::noteWrite("statement");
 }
 
 void Query::close()

@@ -2,6 +2,7 @@
 
 #include "common/ZirpaError.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 #include <QVariant>
 
@@ -47,13 +48,12 @@ void addSettingIfMissing(TDM& dm, const SettingRow& row)
 // Runs one version step all or nothing.
 void inTransaction(TDM& dm, const std::function<void()>& step)
 {
-    dm.DB.beginTransaction();
+    Transaction transaction(dm.DB);
     try {
         step();
-        dm.DB.commit();
+        transaction.commit();
     } catch (const ZirpaError&) {
         dm.Tsetup.cancel();
-        dm.DB.rollback();
         throw;
     }
 }

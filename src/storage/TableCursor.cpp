@@ -247,6 +247,7 @@ void TableCursor::post()
         query.addBindValue(v);
     if (!query.exec())
         RaiseSqlError(query.lastError());
+    Database::noteWrite("post");
 
     qint64 rowId = m_rowId;
     if (m_state == State::Insert) {
@@ -267,6 +268,7 @@ void TableCursor::remove()
     query.addBindValue(removed);
     if (!query.exec())
         RaiseSqlError(query.lastError());
+    Database::noteWrite("delete");
     m_changes.clear();
     m_state = State::Browse;
     m_rowId = -1;

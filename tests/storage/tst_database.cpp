@@ -3,6 +3,7 @@
 #include "storage/Query.h"
 #include "storage/TDM.h"
 #include "storage/TableCursor.h"
+#include "storage/Transaction.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
@@ -221,30 +222,58 @@ private slots:
         }());
     }
 
-    void transactionsCommitOrRollBack()
+    // The guard rolls back whatever it did not commit, also past an exception,
+    // and an inner guard is a savepoint that the outer rollback still undoes.
+    void transactionGuardCommitsOrRollsBack()
     {
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
         dm.Tkategoria.open();
-        dm.DB.beginTransaction();
-        dm.Tkategoria.append();
-        dm.Tkategoria.setValue("nev", "munka");
-        dm.Tkategoria.post();
-        dm.DB.rollback();
+        auto addCategory = [&](const char* name) {
+            dm.Tkategoria.append();
+            dm.Tkategoria.setValue("nev", name);
+            dm.Tkategoria.post();
+        };
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
+            Transaction transaction(dm.DB);
+            addCategory("munka");
+            dm.DB.exec("INSERT INTO nosuchtable VALUES (1)");
+            transaction.commit();
+        }());
+        QVERIFY(!dm.DB.inTransaction());
         QCOMPARE(dm.Tkategoria.recordCount(), 0);
 
-        dm.DB.beginTransaction();
-        dm.Tkategoria.append();
-        dm.Tkategoria.setValue("nev", "sport");
-        dm.Tkategoria.post();
-        dm.DB.commit();
+        {
+            Transaction outer(dm.DB);
+            addCategory("sport");
+            {
+                Transaction inner(dm.DB);
+                addCategory("otthon");
+            } // not committed: only "otthon" goes
+            {
+                Transaction inner(dm.DB);
+                addCategory("család");
+                inner.commit();
+            }
+            QCOMPARE(dm.Tkategoria.recordCount(), 2);
+            outer.commit();
+        }
+        {
+            Transaction outer(dm.DB);
+            Transaction inner(dm.DB);
+            addCategory("ünnep");
+            inner.commit();
+        } // the outer one rolls back what the committed inner one did
         dm.closeMain();
 
         TDM again;
         again.openMain(folder.path());
         again.Tkategoria.open();
-        QCOMPARE(again.Tkategoria.recordCount(), 1);
+        QStringList names;
+        for (bool row = again.Tkategoria.first(); row; row = again.Tkategoria.next())
+            names << again.Tkategoria.value("nev").toString();
+        QCOMPARE(names, QStringList({"sport", "család"}));
     }
 
     // A posted change survives a process that never closed the database.
