@@ -56,11 +56,17 @@ DateTimeValue timeToSecond(DateTimeValue value)
 
 QDate toDate(DateTimeValue value)
 {
+    // Outside the calendar there is no date; for an infinity or NaN the cast
+    // below would not even be defined.
+    if (!isSane(value))
+        return {};
     return epoch().addDays(static_cast<qint64>(std::floor(value)));
 }
 
 QTime toTime(DateTimeValue value)
 {
+    if (!isSane(value))
+        return {};
     // Round to the millisecond so that 15:00 stored as a double reads back as 15:00:00.000.
     auto ms = static_cast<qint64>(std::llround(timePart(value) * kMsPerDay));
     if (ms >= kMsPerDay)
@@ -70,6 +76,8 @@ QTime toTime(DateTimeValue value)
 
 QDateTime toDateTime(DateTimeValue value)
 {
+    if (!isSane(value))
+        return {};
     return QDateTime(toDate(value), toTime(value));
 }
 
@@ -80,7 +88,13 @@ int dayOfWeek(DateTimeValue value)
 
 int isoWeek(DateTimeValue value, int* weekYear)
 {
-    return toDate(value).weekNumber(weekYear);
+    const QDate date = toDate(value);
+    if (!date.isValid()) {
+        if (weekYear)
+            *weekYear = 0;
+        return 0;
+    }
+    return date.weekNumber(weekYear);
 }
 
 int isoWeeksInYear(int year)

@@ -7,6 +7,12 @@ std::optional<double> OptionalDouble(const QVariant& value)
     return value.isNull() || !ok ? std::nullopt : std::optional<double>(d);
 }
 
+std::optional<DateTimeValue> OptionalMoment(const QVariant& value)
+{
+    const std::optional<double> number = OptionalDouble(value);
+    return number && dtv::isSane(*number) ? number : std::nullopt;
+}
+
 std::optional<int> OptionalInt(const QVariant& value)
 {
     bool ok = false;

@@ -1,8 +1,32 @@
 #include "model/Alerts.h"
 
+#include "common/FieldValues.h"
 #include "common/ZirpaError.h"
 #include "model/TodoKind.h"
+#include "storage/Query.h"
 #include "storage/TDM.h"
+
+namespace {
+
+// Only a pending alert_next within the calendar is an alert: a value a damaged
+// diary holds beyond it (an infinity, a far year, text) is passed by. The bounds
+// are range conditions on alert_next, so both queries still read idxAlertPending.
+const QString kPendingAlert = QStringLiteral(
+    "(elintezve IS NULL) AND (alert_next IS NOT NULL) AND (alert_next >= :first) AND "
+    "(alert_next < :past)");
+
+void bindCalendar(Query& query)
+{
+    query.setParam(QStringLiteral("first"), dtv::kFirstDay);
+    query.setParam(QStringLiteral("past"), dtv::kPastLastDay);
+}
+
+bool isMissingOrSane(const std::optional<DateTimeValue>& value)
+{
+    return !value || dtv::isSane(*value);
+}
+
+} // namespace
 
 std::optional<DateTimeValue>
 ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
@@ -10,11 +34,19 @@ ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
                  std::optional<int> alertTip, std::optional<int> alertElotte,
                  std::optional<int> alertNappalelotte, std::optional<DateTimeValue> alertIdo)
 {
+    // A row with a moment outside the calendar is damaged: it gets no alert.
+    if (!isMissingOrSane(datumTol) || !isMissingOrSane(idoTol) || !isMissingOrSane(datumIg) ||
+        !isMissingOrSane(alertIdo))
+        return std::nullopt;
+    const auto inCalendar = [](DateTimeValue moment) {
+        return dtv::isSane(moment) ? std::optional(moment) : std::nullopt;
+    };
     switch (AlertKind(alertTip.value_or(0))) {
     case AlertKind::MinutesBefore:
         if (!datumTol || !idoTol || !alertElotte)
             return std::nullopt;
-        return dtv::datePart(*datumTol) + dtv::timePart(*idoTol) - *alertElotte / 1440.0;
+        return inCalendar(dtv::datePart(*datumTol) + dtv::timePart(*idoTol) -
+                          *alertElotte / 1440.0);
     case AlertKind::OnTheDay:
     case AlertKind::DaysBefore: {
         std::optional<DateTimeValue> base;
@@ -25,13 +57,14 @@ ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
             base = datumIg;
         if (!base || !alertIdo)
             return std::nullopt;
-        int days = 0;
+        // Counted as a double: negating the smallest int would overflow.
+        double daysBefore = 0;
         if (AlertKind(*alertTip) == AlertKind::DaysBefore) {
             if (!alertNappalelotte)
                 return std::nullopt;
-            days = -*alertNappalelotte;
+            daysBefore = *alertNappalelotte;
         }
-        return dtv::datePart(*base) + days + dtv::timePart(*alertIdo);
+        return inCalendar(dtv::datePart(*base) - daysBefore + dtv::timePart(*alertIdo));
     }
     default:
         return std::nullopt;
@@ -41,14 +74,13 @@ ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
 DateTimeValue ReadNextAlertMoment(TDM& dm)
 {
     try {
-        dm.Qnextalert.setSql(QStringLiteral("SELECT MIN(alert_next) AS m FROM todo WHERE "
-                                            "(elintezve IS NULL) AND (alert_next IS NOT NULL)"));
+        dm.Qnextalert.setSql(QStringLiteral("SELECT MIN(alert_next) AS m FROM todo WHERE ") +
+                             kPendingAlert);
+        bindCalendar(dm.Qnextalert);
         dm.Qnextalert.open();
         const QVariant m = dm.Qnextalert.value(QStringLiteral("m"));
         dm.Qnextalert.close();
-        bool ok = false;
-        const double moment = m.toDouble(&ok);
-        return m.isNull() || !ok ? 0.0 : moment;
+        return OptionalMoment(m).value_or(0.0);
     } catch (const ZirpaError&) {
         dm.Qnextalert.close();
         return 0.0;
@@ -58,9 +90,9 @@ DateTimeValue ReadNextAlertMoment(TDM& dm)
 DueTodo FindDueTodo(TDM& dm)
 {
     DueTodo due;
-    dm.Q1.setSql(QStringLiteral(
-        "SELECT id, run FROM todo WHERE (elintezve IS NULL) and (alert_next IS NOT NULL) "
-        "ORDER BY alert_next LIMIT 1"));
+    dm.Q1.setSql(QStringLiteral("SELECT id, run FROM todo WHERE ") + kPendingAlert +
+                 QStringLiteral(" ORDER BY alert_next LIMIT 1"));
+    bindCalendar(dm.Q1);
     dm.Q1.open();
     if (!dm.Q1.eof()) {
         due.id = dm.Q1.value(QStringLiteral("id")).toLongLong();

@@ -17,8 +17,9 @@ enum class AlertKind : int {
 };
 
 // The alert moment of a rule, or nothing: no alert, or a value the rule needs
-// is missing (no start moment, no reference day, no lead or time). The caller
-// then stores no alert.
+// is missing (no start moment, no reference day, no lead or time), a moment
+// given lies outside the calendar, or the alert itself would. The caller then
+// stores no alert.
 [[nodiscard]] std::optional<DateTimeValue>
 ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
                  std::optional<DateTimeValue> idoTol, std::optional<DateTimeValue> datumIg,
@@ -26,7 +27,8 @@ ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
                  std::optional<int> alertNappalelotte, std::optional<DateTimeValue> alertIdo);
 
 // The earliest alert moment among pending to-dos; 0 when there is none or it
-// cannot be read.
+// cannot be read. Here and in FindDueTodo an alert_next outside the calendar
+// (dtv::isSane) is no alert.
 [[nodiscard]] DateTimeValue ReadNextAlertMoment(TDM& dm);
 
 // The pending to-do whose alert is earliest: its id (-1 when none) and its

@@ -1,6 +1,7 @@
 #include "model/ListRow.h"
 
 #include "common/DateFormat.h"
+#include "common/FieldValues.h"
 #include "common/TextConstants.h"
 #include "model/WhenText.h"
 
@@ -8,18 +9,12 @@
 
 namespace {
 
-// A stored moment: null stays empty, anything that is no number fails.
+// A stored moment: null stays empty; anything that is no number, or a number
+// outside the calendar, fails.
 bool readMoment(const QVariant& value, std::optional<DateTimeValue>& moment)
 {
-    if (value.isNull()) {
-        moment.reset();
-        return true;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (ok)
-        moment = number;
-    return ok;
+    moment = OptionalMoment(value);
+    return moment || value.isNull();
 }
 
 int readInt(const QVariant& value)
@@ -59,6 +54,6 @@ ListRowTexts CalculateListRow(const QVariant& tip, const QVariant& datumTol, con
     }
     row.idotartam = LengthText(readInt(duration));
     const bool done = !elintezveok.isNull() && elintezveok.toBool();
-    row.alertNext = done ? QVariant() : alertNext;
+    row.alertNext = done || !OptionalMoment(alertNext) ? QVariant() : alertNext;
     return row;
 }

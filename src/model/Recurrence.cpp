@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 // Day `day` of the month, or the month's last day when the month is shorter.
@@ -38,9 +40,12 @@ public:
     {
     }
 
-    // Returns false once no more occurrences are wanted.
+    // Returns false once no more occurrences are wanted. An occurrence that would
+    // end after 9999-12-31 is not produced, nor is any later one.
     bool add(const QDate& first, const QDate& last)
     {
+        if (dtv::fromDate(last) > dtv::kLastDay)
+            return false;
         Ttolig o;
         o.datum_tol = dtv::fromDate(first);
         o.datum_ig = dtv::fromDate(last);
@@ -146,7 +151,11 @@ void walkYears(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue 
 
 DateTimeValue RecurrenceHorizon(DateTimeValue from)
 {
-    return dtv::fromDate(dtv::toDate(from).addYears(kRecurrenceSearchYears)) + dtv::kEndOfDay;
+    if (!dtv::isSane(from))
+        return from;
+    const DateTimeValue horizon =
+        dtv::fromDate(dtv::toDate(from).addYears(kRecurrenceSearchYears)) + dtv::kEndOfDay;
+    return std::min(horizon, dtv::kLastDay + dtv::kEndOfDay);
 }
 
 void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, DateTimeValue timeOfDay,
@@ -159,12 +168,18 @@ void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, Date
     const bool fitsKind = kind == 4 ? (type >= 3 && type <= 6) : (type >= 1 && type <= 6);
     if (!fitsKind)
         return;
+    if (!dtv::isSane(rangeStart) || !dtv::isSane(rangeEnd) || !dtv::isSane(timeOfDay))
+        return;
     const DateTimeValue q = rangeStart;
     const DateTimeValue a = dtv::timePart(timeOfDay);
-    const QDate r = dtv::toDate(rangeEnd);
+    // A far range end costs no more than the horizon: a daily rule walked to
+    // 9999 would fill millions of occurrences nobody looks at.
+    const QDate r = dtv::toDate(std::min(rangeEnd, RecurrenceHorizon(q)));
     QDate c = dtv::toDate(q);
     if (!(dtv::datePart(q) + a > q))
         c = c.addDays(1);
+    if (!c.isValid() || !r.isValid())
+        return; // the walks count on from c and would never reach r
 
     OccurrenceWriter out(list, kind, a, firstOnly);
     if (type <= 4)
@@ -195,14 +210,25 @@ void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, boo
 {
     if (!todoGen.locate(QStringLiteral("id"), id))
         return;
+    // A value that is there but is no moment (unreadable, or outside the
+    // calendar) reads as nothing and marks the row as damaged.
+    bool damaged = false;
+    const auto read = [&](const QString& field) {
+        const QVariant value = todoGen.value(field);
+        const std::optional<DateTimeValue> moment = OptionalMoment(value);
+        damaged = damaged || (!moment && !value.isNull());
+        return moment;
+    };
     Ttolig stored;
-    stored.datum_tol = OptionalDouble(todoGen.value(QStringLiteral("datum_tol")));
-    stored.ido_tol = OptionalDouble(todoGen.value(QStringLiteral("ido_tol")));
-    stored.datum_ig = OptionalDouble(todoGen.value(QStringLiteral("datum_ig")));
-    stored.ido_ig = OptionalDouble(todoGen.value(QStringLiteral("ido_ig")));
+    stored.datum_tol = read(QStringLiteral("datum_tol"));
+    stored.ido_tol = read(QStringLiteral("ido_tol"));
+    stored.datum_ig = read(QStringLiteral("datum_ig"));
+    stored.ido_ig = read(QStringLiteral("ido_ig"));
     stored.state = 1;
     if (!firstOnly)
         list.push_back(stored);
+    if (damaged)
+        return; // no series is counted on from a damaged row: it never recurs
     if (!stored.datum_ig)
         return; // a row without end date breaks its kind: no later occurrences
     const DateTimeValue rangeStart = dtv::datePart(*stored.datum_ig) +

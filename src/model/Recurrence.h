@@ -36,14 +36,18 @@ struct Ttolig
 
 // How far ahead a next occurrence is searched: every valid rule recurs within
 // a year, so ten years always find one, and a rule that never fires still
-// ends its search quickly.
+// ends its search quickly. The horizon ends at 23:59:59 and never after
+// 9999-12-31; a value outside the calendar is given back as it is, and no
+// walk accepts it.
 inline constexpr int kRecurrenceSearchYears = 10;
 [[nodiscard]] DateTimeValue RecurrenceHorizon(DateTimeValue from);
 
 // Appends the occurrences of the rule that begin after rangeStart and no later
 // than the day of rangeEnd, in order. timeOfDay is the time of a kind 0 to-do,
 // 23:59:59 for the other kinds. A rule that does not fit its kind, or whose
-// fields are out of range, produces nothing.
+// fields are out of range, produces nothing; so does a bound or time outside
+// the calendar (dtv::isSane). The walk ends at the horizon of rangeStart
+// however far rangeEnd lies, and no occurrence ends after 9999-12-31.
 void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, DateTimeValue timeOfDay,
                         bool firstOnly, DateTimeValue rangeStart, DateTimeValue rangeEnd,
                         const tism& rule);
@@ -52,6 +56,8 @@ void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, Date
 [[nodiscard]] tism ReadRule(const TableCursor& todo);
 
 // The stored occurrence of to-do id (unless firstOnly) and the computed ones
-// that follow it up to rangeEnd. Nothing when no row has the id.
+// that follow it up to rangeEnd. Nothing when no row has the id. A stored
+// date or time that is not a moment in the calendar is listed as missing, and
+// such a row has no later occurrences.
 void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, bool firstOnly,
                      DateTimeValue rangeEnd);

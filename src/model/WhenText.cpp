@@ -48,6 +48,12 @@ QString fromText(DateTimeValue datumTol)
     return ConstText(u"SXZirpaDatumTol", {RelativeDayText(dtv::datePart(datumTol))});
 }
 
+// A value outside the calendar counts as missing: it has no day to name.
+std::optional<DateTimeValue> inCalendar(std::optional<DateTimeValue> value)
+{
+    return value && dtv::isSane(*value) ? value : std::nullopt;
+}
+
 } // namespace
 
 QString FitHungarianSuffixes(QString text)
@@ -61,6 +67,9 @@ std::optional<QString> WhenText(int kind, std::optional<DateTimeValue> datumTol,
                                 std::optional<DateTimeValue> idoTol,
                                 std::optional<DateTimeValue> datumIg)
 {
+    datumTol = inCalendar(datumTol);
+    idoTol = inCalendar(idoTol);
+    datumIg = inCalendar(datumIg);
     QString text;
     switch (TodoKind(kind)) {
     case TodoKind::AtMoment:

@@ -7,8 +7,9 @@
 #include <optional>
 
 // The short phrase that says when a to-do is due ("ma 9:30", "holnapig",
-// "mától péntekig", "bármikor"). A null date that the kind needs gives no
-// text (nullopt); an unknown kind gives an empty text.
+// "mától péntekig", "bármikor"). A null date that the kind needs, or one
+// outside the calendar, gives no text (nullopt); an unknown kind gives an
+// empty text.
 [[nodiscard]] std::optional<QString> WhenText(int kind, std::optional<DateTimeValue> datumTol,
                                               std::optional<DateTimeValue> idoTol,
                                               std::optional<DateTimeValue> datumIg);

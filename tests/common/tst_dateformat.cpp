@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestDateFormat : public QObject
 {
     Q_OBJECT
@@ -146,6 +148,43 @@ private slots:
         // The time of a moment stored on its own is exact to the second.
         QVERIFY(dtv::timeToSecond(dtv::encode(2026, 12, 10, 9, 30)) == dtv::encodeTime(9, 30));
         QVERIFY(dtv::timeToSecond(dtv::encode(2026, 12, 10, 23, 59, 59)) == 86399.0 / 86400.0);
+    }
+
+    void calendarBounds()
+    {
+        QCOMPARE(dtv::toDate(dtv::kFirstDay), QDate(1, 1, 1));
+        QCOMPARE(dtv::dayOfWeek(dtv::kFirstDay), 1);
+        QCOMPARE(dtv::toDateTime(dtv::kLastDay + dtv::kEndOfDay),
+                 QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+        QVERIFY(dtv::isSane(dtv::kFirstDay));
+        QVERIFY(dtv::isSane(dtv::kPastLastDay - 1e-6));
+        QCOMPARE(dtv::toDate(dtv::kPastLastDay - 1e-6), QDate(9999, 12, 31));
+    }
+
+    // Stored values no calendar holds: the conversions give invalid values, never
+    // a date of a far year.
+    void valuesOutsideTheCalendar_data()
+    {
+        QTest::addColumn<DateTimeValue>("value");
+        QTest::newRow("1e12") << 1e12;
+        QTest::newRow("-1e12") << -1e12;
+        QTest::newRow("+inf") << std::numeric_limits<double>::infinity();
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("year 0") << dtv::kFirstDay - 0.5;
+        QTest::newRow("year 10000") << dtv::kPastLastDay;
+    }
+
+    void valuesOutsideTheCalendar()
+    {
+        QFETCH(DateTimeValue, value);
+        QVERIFY(!dtv::isSane(value));
+        QVERIFY(!dtv::toDate(value).isValid());
+        QVERIFY(!dtv::toDateTime(value).isValid());
+        QCOMPARE(dtv::dayOfWeek(value), 0);
+        int weekYear = -1;
+        QCOMPARE(dtv::isoWeek(value, &weekYear), 0);
+        QCOMPARE(weekYear, 0);
     }
 };
 

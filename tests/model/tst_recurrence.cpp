@@ -1,8 +1,16 @@
 #include "common/Clock.h"
 #include "model/Alerts.h"
 #include "model/Recurrence.h"
+#include "storage/TDM.h"
+#include "storage/TableCursor.h"
+#include "support/TempProgramFolder.h"
+#include "support/TodoRows.h"
 
 #include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
 
 Q_DECLARE_METATYPE(tism)
 
@@ -78,6 +86,49 @@ DateTimeValue afterDay(int y, int m, int d)
     return at(y, m, d) + kEndOfDay + 1.0 / 86400;
 }
 
+// The rule's fields as a to-do row stores them.
+QVariantMap ruleFields(const tism& r)
+{
+    QVariantMap fields;
+    const auto put = [&](const char* name, const std::optional<int>& value) {
+        if (value)
+            fields.insert(QString::fromLatin1(name), *value);
+    };
+    put("ism_tip", r.ism_tip);
+    put("ism_ho", r.ism_ho);
+    put("ism_ho_ig", r.ism_ho_ig);
+    put("ism_nap", r.ism_nap);
+    put("ism_nap_ig", r.ism_nap_ig);
+    put("ism_hetnap", r.ism_hetnap);
+    put("ism_hetnap_ig", r.ism_hetnap_ig);
+    for (int d = 0; d < 7; ++d)
+        fields.insert(QStringLiteral("ism_hn%1").arg(d + 1), r.hn[size_t(d)]);
+    return fields;
+}
+
+// One rule of each walker: every day, chosen days, every second week, monthly, yearly.
+QList<std::pair<const char*, tism>> oneRuleOfEachWalker()
+{
+    return {{"daily", rule(1)},
+            {"Monday and Thursday", weekdays(2, {1, 4})},
+            {"every 2 weeks", weekdays(4, {3})},
+            {"monthly", monthly(9)},
+            {"yearly", yearly(12, 9)}};
+}
+
+// Values a damaged diary may hold in a date field: none of them lies in the calendar.
+QList<std::pair<const char*, double>> valuesOutsideTheCalendar()
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return {{"1e12", 1e12},
+            {"-1e12", -1e12},
+            {"+inf", inf},
+            {"-inf", -inf},
+            {"NaN", std::numeric_limits<double>::quiet_NaN()},
+            {"year 0", dtv::kFirstDay - 0.5},
+            {"year 10000", dtv::kPastLastDay}};
+}
+
 } // namespace
 
 class TestRecurrence : public QObject
@@ -85,6 +136,9 @@ class TestRecurrence : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_diary = std::make_unique<Diary>(); }
+    void cleanupTestCase() { m_diary.reset(); }
+
     void nextOccurrence_data()
     {
         QTest::addColumn<int>("kind");
@@ -150,6 +204,8 @@ private slots:
             << 1 << yearly(6, 1) << afterDay(2030, 6, 1) << kEndOfDay << false << "2031-06-01";
         QTest::newRow("monthly at the end of 2030")
             << 0 << monthly(31) << at(2030, 12, 31, 10, 0, 1) << ten << false << "2031-01-31";
+        QTest::newRow("daily from the calendar's first day")
+            << 1 << rule(1) << dtv::kFirstDay << kEndOfDay << false << "0001-01-01";
     }
 
     void nextOccurrence()
@@ -207,6 +263,121 @@ private slots:
         QCOMPARE(next(kind, rule, at(2026, 12, 9), kEndOfDay), QStringLiteral("none"));
     }
 
+    // A stored row whose start or end date lies outside the calendar never recurs;
+    // the same row with a real date does. SQLite stores NaN as null, so NaN is
+    // left to the direct computation below.
+    void storedDatesOutsideTheCalendar_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<tism>("rule");
+        QTest::addColumn<bool>("recurs");
+        for (const auto& [walker, r] : oneRuleOfEachWalker()) {
+            for (const QString& field : {QStringLiteral("datum_tol"), QStringLiteral("datum_ig")}) {
+                QTest::addRow("%s, %s real", walker, qPrintable(field))
+                    << field << QVariant(at(2026, 12, 9)) << r << true;
+                QTest::addRow("%s, %s text", walker, qPrintable(field))
+                    << field << QVariant(QStringLiteral("tegnap")) << r << false;
+                for (const auto& [name, value] : valuesOutsideTheCalendar()) {
+                    if (!std::isnan(value))
+                        QTest::addRow("%s, %s %s", walker, qPrintable(field), name)
+                            << field << QVariant(value) << r << false;
+                }
+            }
+        }
+    }
+
+    void storedDatesOutsideTheCalendar()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(tism, rule);
+        QFETCH(bool, recurs);
+        QVariantMap fields = ruleFields(rule);
+        fields.insert({{"leiras", "sérült"},
+                       {"tip", 1},
+                       {"datum_tol", at(2026, 12, 9)},
+                       {"ido_tol", 0.0},
+                       {"datum_ig", at(2026, 12, 9)},
+                       {"ido_ig", kEndOfDay}});
+        fields.insert(field, value);
+        const qint64 id = AddTodo(m_diary->dm, fields);
+
+        TableCursor todoGen(m_diary->dm.DB, QStringLiteral("todo"));
+        todoGen.open();
+        QVector<Ttolig> list;
+        ListOccurrences(todoGen, list, id, false, at(2027, 12, 31));
+        QVERIFY(!list.isEmpty());
+        const Ttolig& stored = list.first();
+        QCOMPARE(stored.state, 1);
+        // The stored row is listed; its damaged date is read as no date.
+        QCOMPARE(bool(field == "datum_tol" ? stored.datum_tol : stored.datum_ig), recurs);
+        QCOMPARE(list.size() > 1, recurs);
+
+        list.clear();
+        ListOccurrences(todoGen, list, id, true, RecurrenceHorizon(at(2026, 12, 9)));
+        QCOMPARE(list.size(), recurs ? 1 : 0);
+    }
+
+    // Bounds outside the calendar give nothing, whatever the rule.
+    void rangeOutsideTheCalendar_data()
+    {
+        QTest::addColumn<tism>("rule");
+        QTest::addColumn<DateTimeValue>("rangeStart");
+        QTest::addColumn<DateTimeValue>("rangeEnd");
+        for (const auto& [walker, r] : oneRuleOfEachWalker()) {
+            for (const auto& [name, value] : valuesOutsideTheCalendar()) {
+                QTest::addRow("%s, start %s", walker, name) << r << value << at(2027, 12, 31);
+                QTest::addRow("%s, end %s", walker, name) << r << at(2026, 12, 9) << value;
+            }
+        }
+    }
+
+    void rangeOutsideTheCalendar()
+    {
+        QFETCH(tism, rule);
+        QFETCH(DateTimeValue, rangeStart);
+        QFETCH(DateTimeValue, rangeEnd);
+        QVector<Ttolig> list;
+        for (int kind : {0, 1}) {
+            ComputeOccurrences(list, kind, false, kEndOfDay, false, rangeStart, rangeEnd, rule);
+            QCOMPARE(list.size(), 0);
+        }
+    }
+
+    // However far the range reaches, the walk ends at the horizon of its start.
+    void farRangeEndStopsAtTheHorizon()
+    {
+        const DateTimeValue from = afterDay(2026, 12, 9);
+        QVector<Ttolig> toHorizon, toCalendarEnd;
+        ComputeOccurrences(toHorizon, 1, false, kEndOfDay, false, from, RecurrenceHorizon(from),
+                           rule(1));
+        ComputeOccurrences(toCalendarEnd, 1, false, kEndOfDay, false, from,
+                           dtv::kLastDay + kEndOfDay, rule(1));
+        QVERIFY(!toHorizon.isEmpty());
+        QCOMPARE(dtv::toDate(*toHorizon.last().datum_tol), QDate(2036, 12, 10));
+        QCOMPARE(toCalendarEnd.size(), toHorizon.size());
+        QCOMPARE(*toCalendarEnd.last().datum_tol, *toHorizon.last().datum_tol);
+    }
+
+    // Near 9999 the horizon and every occurrence stay within the calendar.
+    void calendarEndBoundsTheWalk()
+    {
+        const DateTimeValue lastMoment = dtv::kLastDay + kEndOfDay;
+        QCOMPARE(RecurrenceHorizon(at(9999, 12, 25)), lastMoment);
+        QVERIFY(!dtv::isSane(RecurrenceHorizon(std::numeric_limits<double>::infinity())));
+        QVector<Ttolig> list;
+        ComputeOccurrences(list, 1, false, kEndOfDay, false, afterDay(9999, 12, 25), lastMoment,
+                           rule(1));
+        QCOMPARE(list.size(), 6);
+        QCOMPARE(dtv::toDate(*list.last().datum_ig), QDate(9999, 12, 31));
+        // 9999-12-31 is a Friday: a Friday-to-Sunday occurrence would end in 10000.
+        QCOMPARE(next(4, weeklyInterval(3, 5, 7), afterDay(9999, 12, 24), kEndOfDay),
+                 QStringLiteral("none"));
+        QCOMPARE(next(4, weeklyInterval(3, 5, 7), afterDay(9999, 12, 17), kEndOfDay),
+                 QStringLiteral("9999-12-24/9999-12-26"));
+    }
+
     void alertMoments_data()
     {
         QTest::addColumn<int>("tip");
@@ -254,6 +425,15 @@ private slots:
         QVERIFY(!ComputeAlertNext(1, day, 0.0, day, 2, 0, 1, std::nullopt));   // no time of day
         QVERIFY(!ComputeAlertNext(1, day, 0.0, day, 7, 0, 1, 0.5));            // unknown alert kind
     }
+
+private:
+    struct Diary
+    {
+        Diary() { dm.openMain(folder.path()); }
+        TempProgramFolder folder;
+        TDM dm;
+    };
+    std::unique_ptr<Diary> m_diary;
 };
 
 QTEST_GUILESS_MAIN(TestRecurrence)

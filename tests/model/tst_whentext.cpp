@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using OptDate = std::optional<DateTimeValue>;
 Q_DECLARE_METATYPE(OptDate)
 
@@ -124,6 +126,54 @@ private slots:
         QCOMPARE(row.mikor, QString());
         QCOMPARE(row.idotartam, QStringLiteral("45 perc"));
         QCOMPARE(row.alertNext.toDouble(), 46000.5); // unreadable done flag counts as not done
+    }
+
+    // A date field outside the calendar leaves the when-text empty and shows no
+    // bell; the same row with a real value has its text.
+    void datesOutsideTheCalendarGiveNoText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("shown");
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        const std::pair<const char*, double> outside[] = {
+            {"1e12", 1e12},
+            {"-1e12", -1e12},
+            {"+inf", inf},
+            {"-inf", -inf},
+            {"NaN", std::numeric_limits<double>::quiet_NaN()},
+            {"year 0", dtv::kFirstDay - 0.5},
+            {"year 10000", dtv::kPastLastDay}};
+        const std::pair<int, const char*> needed[] = {
+            {0, "datum_tol"}, {0, "ido_tol"},   {1, "datum_tol"}, {2, "datum_ig"},
+            {3, "datum_tol"}, {4, "datum_tol"}, {4, "datum_ig"}};
+        for (const auto& [kind, field] : needed) {
+            const double real = QByteArray(field) == "ido_tol" ? 0.5 : kMonday + 2;
+            QTest::addRow("kind %d, %s real", kind, field) << kind << field << real << true;
+            for (const auto& [name, value] : outside)
+                QTest::addRow("kind %d, %s %s", kind, field, name)
+                    << kind << field << value << false;
+        }
+    }
+
+    void datesOutsideTheCalendarGiveNoText()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(bool, shown);
+        FixedClock clock(kMonday);
+        QVariant from = kMonday, time = dtv::encodeTime(9, 30), until = kMonday + 4;
+        (field == "datum_tol" ? from : field == "ido_tol" ? time : until) = value;
+
+        const ListRowTexts row = CalculateListRow(kind, from, time, until, 30, false, value);
+        QCOMPARE(row.mikor.isEmpty(), !shown);
+        QCOMPARE(row.idotartam, QStringLiteral("30 perc")); // the rest of the row goes on
+        QCOMPARE(row.alertNext.isNull(), !shown);
+
+        const auto text = WhenText(kind, from.toDouble(), time.toDouble(), until.toDouble());
+        QCOMPARE(bool(text), shown);
     }
 
     void derivedNotions()
