@@ -1,18 +1,38 @@
 #include "app/HandOffChannel.h"
 
+#include "common/ZirpaError.h"
+
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
 constexpr char kAck = '\x06';
+
+// Raised before the interface language is known, hence in English and Hungarian.
+ZirpaError unsafeFolderError(const QString& folder)
+{
+    return ZirpaError(
+        QString::fromUtf8("The folder %1, through which Zirpa's copies pass on a start to each "
+                          "other, is not safe: it must be yours alone (mode 0700).\n"
+                          "A mappa (%1), amelyen át a Zirpa példányai egymásnak átadják az "
+                          "indítást, nem biztonságos: csak az Öné lehet (0700-as jogosultság).")
+            .arg(QDir::toNativeSeparators(folder)));
 }
+
+} // namespace
 
 HandOffChannel::HandOffChannel(QString socketPath, QObject* parent)
     : QObject(parent), m_path(std::move(socketPath))
@@ -21,51 +41,96 @@ HandOffChannel::HandOffChannel(QString socketPath, QObject* parent)
 
 HandOffChannel::~HandOffChannel()
 {
-    if (m_server)
+    if (m_server) {
         m_server->close(); // removes the socket file
+        delete m_server;   // and its connections, while m_connections still exists
+    }
 }
 
 QString HandOffChannel::defaultSocketPath()
 {
-    // Qt creates a private fallback folder when XDG_RUNTIME_DIR is not set.
+    // Qt answers with nothing when its runtime folder is not the user's alone
+    // (XDG_RUNTIME_DIR unset or unfit and its own fallback taken by someone).
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/zirpa-") + QString::number(geteuid());
-    QDir().mkpath(folder);
+        folder = QDir::tempPath() + QStringLiteral("/zirpa-") + QString::number(::geteuid());
+    // Qt's own folder is held to the same rule: checking costs nothing.
+    secureRuntimeFolder(folder);
     return folder + QStringLiteral("/zirpa-handoff");
+}
+
+void HandOffChannel::secureRuntimeFolder(const QString& folder)
+{
+    // Without a trailing slash, so that lstat sees a symlink rather than its target.
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
+    // mkdir, not mkpath: the folder must be private from its first moment, and
+    // one that someone else made first must not pass for ours.
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        throw unsafeFolderError(folder);
+    struct stat status = {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid() || (status.st_mode & 0777) != 0700)
+        throw unsafeFolderError(folder);
 }
 
 bool HandOffChannel::sendToRunningCopy(const QString& commandLineText, int timeoutMs) const
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (!socket.waitForConnected(timeoutMs))
+    for (;;) {
+        socket.connectToServer(m_path);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        // Refused or missing: nobody listens. Anything else (a full queue, a
+        // shortage of descriptors) may pass, so try again while time is left.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        socket.abort();
+        if (error == QLocalSocket::ConnectionRefusedError ||
+            error == QLocalSocket::ServerNotFoundError ||
+            error == QLocalSocket::SocketAccessError || deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    // The command line may hold a link the user typed: tell it to nobody else.
+    if (!peerIsSameUser(socket.socketDescriptor())) {
+        socket.abort();
         return false;
+    }
     const QByteArray text = (QLatin1StringView(kHandOffMarker) + commandLineText).toUtf8();
     QByteArray frame;
     QDataStream(&frame, QIODevice::WriteOnly) << qint32(text.size());
     frame += text;
     socket.write(frame);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
     // The running copy acknowledges once it has the whole text.
     bool acknowledged = false;
-    while (!acknowledged && socket.waitForReadyRead(timeoutMs))
+    while (!acknowledged && socket.waitForReadyRead(int(deadline.remainingTime())))
         acknowledged = socket.readAll().contains(kAck);
     socket.disconnectFromServer();
     return acknowledged;
 }
 
-bool HandOffChannel::listen()
+bool HandOffChannel::listen(const std::function<bool()>& diaryInUseElsewhere)
 {
     // Qt puts a listening socket in place by renaming, which would silently
     // replace a live copy's socket: look before taking the name.
-    if (QFileInfo::exists(m_path)) {
-        QLocalSocket probe;
-        probe.connectToServer(m_path);
-        if (probe.waitForConnected(1000))
-            return false;                   // a live copy holds the channel
+    QLocalSocket probe;
+    probe.connectToServer(m_path);
+    if (probe.waitForConnected(1000))
+        return false; // a live copy holds the channel
+    switch (probe.error()) {
+    case QLocalSocket::ServerNotFoundError:
+        break; // no socket yet
+    case QLocalSocket::ConnectionRefusedError:
+        // Nobody listens. A copy that still holds the diary has merely lost
+        // its channel, and a second copy must not start beside it.
+        if (diaryInUseElsewhere && diaryInUseElsewhere())
+            return false;
         QLocalServer::removeServer(m_path); // left behind by a copy that crashed
+        break;
+    default:
+        return false; // a live copy too busy to answer, perhaps: keep its socket
     }
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -78,12 +143,11 @@ bool HandOffChannel::listen()
     return true;
 }
 
-bool HandOffChannel::peerIsSameUser(QLocalSocket* socket)
+bool HandOffChannel::peerIsSameUser(qintptr socketDescriptor)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
-                   &length) != 0)
+    if (getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == geteuid();
 }
@@ -92,10 +156,23 @@ void HandOffChannel::acceptConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
+        if (!peerIsSameUser(socket->socketDescriptor())) {
             socket->abort();
+            socket->deleteLater();
             continue;
         }
+        if (m_connections.size() >= kMaxConnections) {
+            QLocalSocket* oldest = m_connections.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        m_connections.append(socket);
+        connect(socket, &QObject::destroyed, this,
+                [this, socket] { m_connections.removeOne(socket); });
+        QTimer::singleShot(kIdleTimeoutMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readHandOff(socket); });
         if (socket->bytesAvailable() > 0)
             readHandOff(socket);
@@ -116,8 +193,11 @@ void HandOffChannel::readHandOff(QLocalSocket* socket)
         return;
     socket->read(sizeof(qint32));
     const QString text = QString::fromUtf8(socket->read(size));
+    // One hand-off per connection; the slot is free again once the ack is out.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write(&kAck, 1);
     socket->flush();
+    socket->disconnectFromServer();
     if (!text.startsWith(QLatin1StringView(kHandOffMarker)))
         return;
     emit handOffReceived(text.mid(int(sizeof(kHandOffMarker) - 1)));

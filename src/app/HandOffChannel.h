@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -22,20 +24,38 @@ public:
     explicit HandOffChannel(QString socketPath, QObject* parent = nullptr);
     ~HandOffChannel() override;
 
-    // <runtime folder>/zirpa-handoff; the runtime folder belongs to the user alone.
+    // <runtime folder>/zirpa-handoff. Throws ZirpaError (a fixed English and
+    // Hungarian text) when that folder is not the user's alone: whoever owns it
+    // could read the command lines, zirpa: links included, of later starts.
     [[nodiscard]] static QString defaultSocketPath();
+    // Creates `folder` with mode 0700 when missing, then insists that it is a
+    // real folder (no symlink) owned by this user with no group or other
+    // access; throws ZirpaError naming it otherwise.
+    static void secureRuntimeFolder(const QString& folder);
     [[nodiscard]] const QString& socketPath() const { return m_path; }
 
-    // Later start: hands the text to a running copy; false when none answers.
+    // Later start: hands the text to a running copy; false when none answers
+    // within the time-out, or when the one listening belongs to another user
+    // (it is told nothing).
     [[nodiscard]] bool sendToRunningCopy(const QString& commandLineText,
                                          int timeoutMs = 3000) const;
 
-    // First copy: listens until destroyed. A socket left by a crashed copy is
-    // taken over; false when another live copy holds it.
-    [[nodiscard]] bool listen();
+    // First copy: listens until destroyed. A socket file is taken over only
+    // when connecting is refused outright (nobody listens) and the diary is not
+    // held by another process; any other failure to connect may be a busy live
+    // copy, so the file is kept and the result is false. An empty function
+    // leaves the judgement to the refusal alone.
+    [[nodiscard]] bool listen(const std::function<bool()>& diaryInUseElsewhere = {});
 
     // The largest hand-off accepted; anything longer is dropped.
     static constexpr qint32 kMaxTextBytes = 64 * 1024;
+    // A connection that has not delivered a whole hand-off by then is dropped,
+    // so idle connections cannot pile up.
+    static constexpr int kIdleTimeoutMs = 3000;
+    // Connections served at once; a newer one pushes out the oldest, so a
+    // flood of idle connections can neither exhaust descriptors nor shut a
+    // later start out.
+    static constexpr int kMaxConnections = 16;
 
 signals:
     // The text after the marker, possibly empty (a start without arguments).
@@ -44,8 +64,9 @@ signals:
 private:
     void acceptConnection();
     void readHandOff(QLocalSocket* socket);
-    [[nodiscard]] static bool peerIsSameUser(QLocalSocket* socket);
+    [[nodiscard]] static bool peerIsSameUser(qintptr socketDescriptor);
 
     QString m_path;
     QLocalServer* m_server = nullptr;
+    QList<QLocalSocket*> m_connections; // oldest first
 };

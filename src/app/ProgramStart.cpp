@@ -8,6 +8,7 @@
 #include "common/ui/MessageBoxes.h"
 #include "dialogs/TFalert.h"
 #include "dialogs/TFtodo_varazslo.h"
+#include "storage/Database.h"
 #include "storage/TDM.h"
 
 #include <QApplication>
@@ -18,6 +19,10 @@ namespace {
 
 enum ExitCode { kExitOk = 0, kExitNoDiary = 1, kExitDiaryUnusable = 2, kExitNoChannel = 3 };
 
+constexpr char kNoAnswerText[] =
+    "Zirpa is already running, but it did not answer. Try again in a moment.\n"
+    "A Zirpa már fut, de nem válaszolt. Próbálja újra egy kis idő múlva!";
+
 // A diary that exists but cannot be used: locked by another process, not a
 // database, or damaged. The box names the reason the engine gave.
 void showUnusableDiary(const ZirpaError& error)
@@ -26,6 +31,17 @@ void showUnusableDiary(const ZirpaError& error)
 }
 
 } // namespace
+
+bool OpenDiaryOrExplain(TForm1& form)
+{
+    try {
+        form.openDatabases();
+        return true;
+    } catch (const ZirpaError& error) {
+        showUnusableDiary(error);
+        return false;
+    }
+}
 
 bool CheckDiaryFile(const QString& programFolder)
 {
@@ -42,25 +58,33 @@ int RunZirpa(QApplication& app)
         return kExitNoDiary;
 
     // A later start hands its command line to the running copy and ends.
-    HandOffChannel channel(HandOffChannel::defaultSocketPath());
+    QString socketPath;
+    try {
+        socketPath = HandOffChannel::defaultSocketPath();
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message()); // names the folder that is not safe
+        return kExitNoChannel;
+    }
+    HandOffChannel channel(socketPath);
     const QString commandLine = CommandLineText();
     if (channel.sendToRunningCopy(commandLine))
         return kExitOk;
-    if (!channel.listen()) {
-        // Another copy started at the same moment and won the channel.
-        return channel.sendToRunningCopy(commandLine) ? kExitOk : kExitNoChannel;
+    const QString diary = folder + QStringLiteral("zirpa.abs");
+    if (!channel.listen([&diary] { return Database::isLockedElsewhere(diary); })) {
+        // Another copy started at the same moment and won the channel, or a
+        // running copy is too busy to answer.
+        if (channel.sendToRunningCopy(commandLine))
+            return kExitOk;
+        ShowErrorBox(QString::fromUtf8(kNoAnswerText));
+        return kExitNoChannel;
     }
 
     QApplication::setApplicationName(QStringLiteral("Zirpa"));
     QApplication::setQuitOnLastWindowClosed(false); // the program lives on in the tray
     TDM dm;
     TForm1 form(dm, folder);
-    try {
-        form.openDatabases();
-    } catch (const ZirpaError& error) {
-        showUnusableDiary(error);
+    if (!OpenDiaryOrExplain(form))
         return kExitDiaryUnusable;
-    }
     TFtodo_varazslo wizard(dm);
     form.setWizard(&wizard);
     TFalert alert(dm);

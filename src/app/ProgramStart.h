@@ -13,6 +13,13 @@ inline constexpr char kMissingDiaryText[] =
 // True when zirpa.abs exists in the folder; otherwise shows the error box.
 bool CheckDiaryFile(const QString& programFolder);
 
+class TForm1;
+
+// Start step 2: opens the diary, or shows why it cannot be used (locked by
+// another process, read-only, not a diary, damaged) in the fixed
+// two-language box and returns false. A refused diary is left untouched.
+[[nodiscard]] bool OpenDiaryOrExplain(TForm1& form);
+
 // The whole program: the diary check, the single running copy, the hand-off,
 // the first copy's start and its event loop. Returns the exit code.
 int RunZirpa(QApplication& app);

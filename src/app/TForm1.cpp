@@ -6,6 +6,7 @@
 #include "common/ProgramPaths.h"
 #include "common/TextConstants.h"
 #include "common/ZirpaError.h"
+#include "common/ui/ErrorBoundary.h"
 #include "common/ui/Help.h"
 #include "common/ui/HintSetting.h"
 #include "common/ui/Launcher.h"
@@ -125,7 +126,8 @@ void TForm1::openDatabases()
 
 void TForm1::runStartSequence()
 {
-    try {
+    // A step that raises shows its message; the steps after it do not run.
+    RunShowingErrors([this] {
         ApplyHintSetting();              // 3
         SetMainTitle();                  // 4
         Frissit1.CheckDatabaseVersion(); // 5
@@ -159,9 +161,7 @@ void TForm1::runStartSequence()
         listView->setStatusBarsVisible(settingIsTrue(m_dm, "statusbar")); // 18
         // 19: the working hours of the day and week grid come with those views.
         // 20: the application log comes with its own part.
-    } catch (const ZirpaError& error) {
-        ShowErrorBox(error.message());
-    }
+    });
 }
 
 void TForm1::showAtStart(bool hidden)
@@ -227,9 +227,13 @@ void TForm1::RefreshCurrentView()
 {
     if (!m_dm.DB.isOpen())
         return;
-    if (listPageActive())
-        listView->BuildListQuery();
-    // The day and week grids reload here once they exist.
+    // Called from showing, timers and every change: a diary that cannot be
+    // read says so and leaves the list as it was.
+    RunShowingErrors([this] {
+        if (listPageActive())
+            listView->BuildListQuery();
+        // The day and week grids reload here once they exist.
+    });
     UpdateToolbarState();
 }
 
@@ -260,7 +264,7 @@ void TForm1::Timer1Timer()
 {
     // Stopped while it runs: the alert window it may open is modal.
     Timer1->stop();
-    m_alerts.Timer1Timer();
+    RunShowingErrors([this] { m_alerts.Timer1Timer(); });
     if (!m_databaseClosed)
         Timer1->start();
 }
@@ -433,7 +437,7 @@ void TForm1::receiveHandOff(const QString& text)
         raise();
         activateWindow();
     }
-    uri1.handleText(text);
+    RunShowingErrors([&] { uri1.handleText(text); });
 }
 
 void TForm1::endSession()

@@ -1,9 +1,8 @@
 #include "app/ProgramStart.h"
-
-#include <QApplication>
+#include "common/ui/ErrorBoundary.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ZirpaApplication app(argc, argv);
     return RunZirpa(app);
 }

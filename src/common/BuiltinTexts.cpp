@@ -131,6 +131,7 @@ constexpr BuiltinText kTexts[] = {
     {"SXZirpaExample6", "Új szoftvereket venni"},
     {"SXZirpaExample7", "ZIRPA letöltése"},
     {"SXZirpaExample8", "Könyvelővel adózást megbeszélni"},
+    {"SXZirpaFileMissing", "A(z) #x fájl nem található, vagy nem olvasható!"},
     {"SXZirpaImportDone", "Új teendő importálása megtörtént."},
     {"SXZirpaImportDuplicate", "Az importált teendő már szerepel az adatbázisban!"},
     {"SXZirpaImportWrongFormat", "Nem megfelelő zirpa:// protokoll-formátum az importáláshoz!\nA "

@@ -1,5 +1,6 @@
 #include "storage/Database.h"
 
+#include "common/TextConstants.h"
 #include "common/ZirpaError.h"
 #include "storage/SqlError.h"
 
@@ -13,6 +14,9 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,6 +74,40 @@ QString uriFor(const QString& fileName, Database::Access access)
     return uri + QStringLiteral("?mode=rw");
 }
 
+// The diary's own problems are reported before any language is known (the
+// language setting lives in the diary), so these texts carry both languages.
+QString readOnlyText(const QString& path, bool folder)
+{
+    return folder
+               ? QStringLiteral("The folder %1 is read-only: Zirpa cannot write its diary there.\n"
+                                "A(z) %1 mappa csak olvasható: a Zirpa nem tud írni benne.")
+                     .arg(path)
+               : QStringLiteral("The file %1 is read-only: Zirpa cannot write to it.\n"
+                                "A(z) %1 fájl csak olvasható: a Zirpa nem tud írni bele.")
+                     .arg(path);
+}
+
+QString damagedText(const QString& path)
+{
+    return QStringLiteral("The diary file %1 is damaged. Zirpa does not change it; restore a copy "
+                          "of it from your backup.\n"
+                          "A(z) %1 adatbázisfájl megsérült. A Zirpa nem módosítja; állítson vissza "
+                          "róla egy biztonsági másolatot!")
+        .arg(path);
+}
+
+// SQLite opens a file it may not write read-only without a word and fails at
+// the first write with "disk I/O error"; say what is wrong instead. The WAL
+// file beside the diary needs the folder to be writable too.
+void requireWritable(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) != 0)
+        throw ZirpaError(readOnlyText(file.absoluteFilePath(), false));
+    if (::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0)
+        throw ZirpaError(readOnlyText(file.absolutePath(), true));
+}
+
 } // namespace
 
 Database::Database(const QString& purpose)
@@ -96,14 +134,22 @@ void Database::open(Access access, const QStringList& requiredTables)
         close();
     m_access = access;
     m_requiredTables = requiredTables;
+    if (access != Access::Create) {
+        if (!QFileInfo(m_fileName).isFile())
+            throw ZirpaError(ConstText(u"SXZirpaFileMissing", {m_fileName}));
+        if (access != Access::ReadOnly)
+            requireWritable(m_fileName);
+    }
     m_db.setDatabaseName(uriFor(m_fileName, access));
     // A diary held by another process is reported after a short wait, not five seconds.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1500"));
     if (!m_db.open())
         RaiseSqlError(m_db.lastError());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(sqliteHandle(m_db), "upper", 1, flags, nullptr, &unicodeUpper, nullptr, nullptr);
-    sqlite3_create_function(sqliteHandle(m_db), "lower", 1, flags, nullptr, &unicodeLower, nullptr, nullptr);
+    sqlite3_create_function(sqliteHandle(m_db), "upper", 1, flags, nullptr, &unicodeUpper, nullptr,
+                            nullptr);
+    sqlite3_create_function(sqliteHandle(m_db), "lower", 1, flags, nullptr, &unicodeLower, nullptr,
+                            nullptr);
     try {
         // Before the first read: a diary in WAL mode then keeps its index in
         // memory, with no -shm file beside it.
@@ -119,6 +165,10 @@ void Database::open(Access access, const QStringList& requiredTables)
             if (!tables.contains(table))
                 throw ZirpaError(QStringLiteral("%1: no table %2").arg(m_fileName, table));
         }
+        // The diary is checked before anything writes to it: a damaged page
+        // would otherwise surface at some later read, in the middle of work.
+        if (access == Access::Exclusive)
+            requireIntact();
         applyAccessPragmas();
     } catch (const ZirpaError&) {
         m_db.close();
@@ -141,6 +191,18 @@ void Database::applyAccessPragmas()
     // open the diary while Zirpa works with it.
     exec(QStringLiteral("BEGIN EXCLUSIVE"));
     exec(QStringLiteral("COMMIT"));
+}
+
+void Database::requireIntact()
+{
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        throw ZirpaError(damagedText(m_fileName) + QStringLiteral("\n\n") +
+                         check.lastError().databaseText());
+    const QString verdict = check.next() ? check.value(0).toString() : QString();
+    check.finish();
+    if (verdict != u"ok")
+        throw ZirpaError(damagedText(m_fileName) + QStringLiteral("\n\n") + verdict);
 }
 
 bool Database::isOpen() const
@@ -220,6 +282,26 @@ void Database::noteWrite(const char* what)
 {
     if (writeHook)
         writeHook(what);
+}
+
+bool Database::isLockedElsewhere(const QString& fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Every connection of the engine holds at least a read lock on these bytes
+    // (its lock range begins at the 1 GiB "pending byte") while it has the file open in
+    // exclusive mode; asking for a write lock there reports any holder.
+    struct flock probe
+    {
+    };
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;
+    probe.l_len = 512;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 void Database::repairInPlace()

@@ -47,6 +47,12 @@ public:
     static void setWriteHook(WriteHook hook);
     static void noteWrite(const char* what);
 
+    // True when another process holds the diary file open (its lock is
+    // seen without taking one, so the file and its holder are not disturbed).
+    // Only for a file this process does not have open: closing the probe's
+    // descriptor would drop this process's own locks on it.
+    [[nodiscard]] static bool isLockedElsewhere(const QString& fileName);
+
     // Rebuilds the file through "<file>.tmp", which replaces it on success; the
     // database is open again afterwards with the same access.
     void repairInPlace();
@@ -61,6 +67,8 @@ public:
 
 private:
     void applyAccessPragmas();
+    // Raises when the engine's quick check finds the file damaged.
+    void requireIntact();
     QString m_connectionName;
     QString m_fileName;
     QSqlDatabase m_db;

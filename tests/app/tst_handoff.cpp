@@ -1,18 +1,30 @@
 #include "app/HandOffChannel.h"
 #include "app/ProgramStart.h"
+#include "common/ZirpaError.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <poll.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,6 +37,84 @@ QString privateRuntimeFolder(const QTemporaryDir& dir)
 {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return dir.path();
+}
+
+sockaddr_un unixAddress(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+    return address;
+}
+
+// A socket listening at `address` with room for `backlog` waiting connections; -1 on failure.
+int listenRaw(const sockaddr_un& address, int backlog)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, backlog) != 0)
+        return -1;
+    return fd;
+}
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        status.st_ino = 0;
+    return status;
+}
+
+bool isPrivateFolder(const QString& path)
+{
+    const struct stat status = statusOf(path);
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & 0777) == 0700;
+}
+
+// The user that tests acting as someone else become; null unless running as root.
+const passwd* otherUser()
+{
+    return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
+// Sets environment variables for its lifetime.
+class ScopedEnvironment
+{
+public:
+    void set(const char* name, const QByteArray& value)
+    {
+        remember(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name)
+    {
+        remember(name);
+        qunsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+            it->second ? void(qputenv(it->first, *it->second)) : void(qunsetenv(it->first));
+    }
+
+private:
+    void remember(const char* name)
+    {
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                       ? std::optional<QByteArray>(qgetenv(name))
+                                       : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+};
+
+// The runtime folder's error names the folder in both languages.
+void verifyUnsafeFolderMessage(const ZirpaError& error, const QString& folder)
+{
+    const QStringList lines = error.message().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    for (const QString& line : lines)
+        QVERIFY2(line.contains(folder), qPrintable(line));
 }
 
 } // namespace
@@ -174,6 +264,256 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), 0); // connected, but never acknowledged
         QTest::qWait(100);
         QCOMPARE(handOffs.count(), 0);
+    }
+
+    // Whoever owns the runtime folder could read the command lines of later
+    // starts: only a real folder of the user's own, closed to everyone else, will do.
+    void runtimeFolderMustBeTheUsersAlone_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("missing: made private") << "missing" << true;
+        QTest::newRow("private already") << "private" << true;
+        QTest::newRow("open to all") << "open" << false;
+        QTest::newRow("group may enter") << "group" << false;
+        QTest::newRow("another user's") << "foreign" << false;
+        QTest::newRow("symlink to a private folder") << "symlink" << false;
+        QTest::newRow("a plain file") << "file" << false;
+    }
+
+    void runtimeFolderMustBeTheUsersAlone()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, accepted);
+        QTemporaryDir parent;
+        const QString folder = parent.path() + "/runtime";
+        const QByteArray name = QFile::encodeName(folder);
+        if (situation == "private" || situation == "open" || situation == "group" ||
+            situation == "foreign")
+            QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        if (situation == "open")
+            QCOMPARE(::chmod(name.constData(), 0777), 0);
+        if (situation == "group")
+            QCOMPARE(::chmod(name.constData(), 0750), 0);
+        if (situation == "foreign") {
+            if (!otherUser())
+                QSKIP("needs root and the user nobody to make another user's folder");
+            QCOMPARE(::chown(name.constData(), otherUser()->pw_uid, otherUser()->pw_gid), 0);
+        }
+        if (situation == "symlink") {
+            QCOMPARE(::mkdir(QFile::encodeName(parent.path() + "/elsewhere").constData(), 0700), 0);
+            QVERIFY(QFile::link(parent.path() + "/elsewhere", folder));
+        }
+        if (situation == "file") {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        try {
+            HandOffChannel::secureRuntimeFolder(folder);
+            QVERIFY2(accepted, "an unsafe folder was accepted");
+            QVERIFY(isPrivateFolder(folder));
+        } catch (const ZirpaError& error) {
+            QVERIFY2(!accepted, qPrintable(error.message()));
+            verifyUnsafeFolderMessage(error, folder);
+        }
+    }
+
+    // Without a usable XDG_RUNTIME_DIR, and with Qt's own fallback taken by
+    // someone, the socket goes to <tmp>/zirpa-<uid>: a folder made there first
+    // by someone else must be refused, not used.
+    void defaultSocketPathRefusesAFallbackFolderNotPrivate()
+    {
+        QTemporaryDir temp;
+        const QString tempPath = QDir(temp.path()).canonicalPath();
+        ScopedEnvironment environment;
+        environment.unset("XDG_RUNTIME_DIR");
+        environment.set("TMPDIR", QFile::encodeName(tempPath));
+        const passwd* me = ::getpwuid(::geteuid());
+        QVERIFY(me);
+        const QByteArray qtFallback = QFile::encodeName(tempPath + "/runtime-") + me->pw_name;
+        QCOMPARE(::mkdir(qtFallback.constData(), 0700), 0);
+        QCOMPARE(::chmod(qtFallback.constData(), 0777), 0);
+        QVERIFY2(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty(),
+                 "Qt accepted a runtime folder open to all; this test needs it refused");
+
+        const QString ours = tempPath + "/zirpa-" + QString::number(::geteuid());
+        QCOMPARE(::mkdir(QFile::encodeName(ours).constData(), 0700), 0);
+        QCOMPARE(::chmod(QFile::encodeName(ours).constData(), 0777), 0);
+        try {
+            const QString path = HandOffChannel::defaultSocketPath();
+            QFAIL(qPrintable("a folder open to all was used: " + path));
+        } catch (const ZirpaError& error) {
+            verifyUnsafeFolderMessage(error, ours);
+        }
+
+        QVERIFY(QDir().rmdir(ours));
+        QCOMPARE(HandOffChannel::defaultSocketPath(), ours + "/zirpa-handoff");
+        QVERIFY(isPrivateFolder(ours));
+    }
+
+    // A later start checks who listens before it says anything.
+    void laterStartTellsNothingToAnotherUsersListener()
+    {
+        const passwd* nobody = otherUser();
+        if (!nobody)
+            QSKIP("needs root and the user nobody to act as another user");
+        QTemporaryDir runtime;
+        QCOMPARE(
+            ::chown(QFile::encodeName(runtime.path()).constData(), nobody->pw_uid, nobody->pw_gid),
+            0);
+        const QString path = runtime.path() + "/zirpa-handoff";
+        const sockaddr_un address = unixAddress(path);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Listens as nobody and answers like a running copy would. Exit
+            // code: 0 reached but told nothing, 1 told something, else broken.
+            ::close(ready[0]);
+            if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(2);
+            const int server = listenRaw(address, 4);
+            if (server < 0)
+                ::_exit(3);
+            [[maybe_unused]] auto signalled = ::write(ready[1], "r", 1);
+            pollfd waiting{server, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) != 1)
+                ::_exit(4);
+            const int connection = ::accept(server, nullptr, nullptr);
+            if (connection < 0)
+                ::_exit(5);
+            char buffer[256];
+            pollfd reading{connection, POLLIN, 0};
+            if (::poll(&reading, 1, 5000) != 1 || ::read(connection, buffer, sizeof buffer) <= 0)
+                ::_exit(0);
+            [[maybe_unused]] auto acknowledged = ::write(connection, "\x06", 1);
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        pollfd started{ready[0], POLLIN, 0};
+        QCOMPARE(::poll(&started, 1, 10000), 1);
+        char signal = 0;
+        QCOMPARE(::read(ready[0], &signal, 1), ssize_t(1));
+        ::close(ready[0]);
+
+        HandOffChannel later(path);
+        QVERIFY(!later.sendToRunningCopy("zirpa:todo?leiras=titok", 3000));
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // A socket is taken over only when nobody listens on it and no other
+    // process holds the diary; a busy live copy keeps its socket.
+    void socketIsTakenOverOnlyFromADeadCopy_data()
+    {
+        QTest::addColumn<bool>("ownerAlive");
+        QTest::addColumn<bool>("diaryInUse");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("dead copy, diary free") << false << false << true;
+        QTest::newRow("dead copy, diary held") << false << true << false;
+        QTest::newRow("live copy too busy to answer") << true << false << false;
+    }
+
+    void socketIsTakenOverOnlyFromADeadCopy()
+    {
+        QFETCH(bool, ownerAlive);
+        QFETCH(bool, diaryInUse);
+        QFETCH(bool, takenOver);
+        QTemporaryDir runtime;
+        const QString path = privateRuntimeFolder(runtime) + "/zirpa-handoff";
+        const sockaddr_un address = unixAddress(path);
+        // Room for no waiting connection: filled by one that is never accepted.
+        const int owner = listenRaw(address, 0);
+        QVERIFY(owner >= 0);
+        std::vector<int> waiting;
+        auto cleanUp = qScopeGuard([&] {
+            for (int fd : waiting)
+                ::close(fd);
+            if (ownerAlive)
+                ::close(owner);
+        });
+        if (ownerAlive) {
+            bool full = false;
+            for (int i = 0; i < 8 && !full; ++i) {
+                waiting.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+                full = ::connect(waiting.back(), reinterpret_cast<const sockaddr*>(&address),
+                                 sizeof address) != 0 &&
+                       errno == EAGAIN;
+            }
+            QVERIFY(full);
+        } else {
+            ::close(owner); // what a copy killed on the spot leaves behind
+        }
+        const ino_t socketFile = statusOf(path).st_ino;
+        QVERIFY(socketFile != 0);
+
+        HandOffChannel channel(path);
+        QCOMPARE(channel.listen([diaryInUse] { return diaryInUse; }), takenOver);
+        if (takenOver) {
+            QLocalSocket client;
+            client.connectToServer(path);
+            QVERIFY(client.waitForConnected(2000));
+        } else {
+            QCOMPARE(statusOf(path).st_ino, socketFile);
+        }
+    }
+
+    // A flood of connections that never say anything, with descriptors scarce,
+    // neither ends the running copy's channel nor keeps a later start out; the
+    // idle ones are dropped.
+    void idleConnectionsKeepNoLaterStartOut()
+    {
+        TempProgramFolder folder;
+        QTemporaryDir runtime;
+        const QString runtimePath = privateRuntimeFolder(runtime);
+        const QString path = runtimePath + "/zirpa-handoff";
+        QProcess zirpa;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZIRPA_HOME", folder.path());
+        env.insert("XDG_RUNTIME_DIR", runtimePath);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        zirpa.setProcessEnvironment(env);
+        zirpa.start(QStringLiteral(ZIRPA_EXECUTABLE), {"-min"});
+        QVERIFY(zirpa.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            ::kill(pid_t(zirpa.processId()), SIGTERM);
+            zirpa.waitForFinished(10000);
+        });
+        HandOffChannel later(path);
+        QTRY_VERIFY_WITH_TIMEOUT(later.sendToRunningCopy("-min", 500), 15000);
+        const ino_t socketFile = statusOf(path).st_ino;
+
+        // Leave the running copy 40 descriptors more than it holds now.
+        const pid_t pid = pid_t(zirpa.processId());
+        const qsizetype open =
+            QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .size();
+        QVERIFY(open > 0);
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
+        limit.rlim_cur = rlim_t(open + 40);
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
+
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 100; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(path);
+            idle.back()->waitForConnected(1000);
+        }
+        QVERIFY(later.sendToRunningCopy("-min"));
+        QCOMPARE(statusOf(path).st_ino, socketFile);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(idle.begin(), idle.end(),
+                                              [](const auto& socket) {
+                                                  return socket->state() ==
+                                                         QLocalSocket::ConnectedState;
+                                              }),
+                                 15000);
+        QCOMPARE(zirpa.state(), QProcess::Running);
     }
 
     void missingDiaryShowsTheFixedText()

@@ -1,3 +1,4 @@
+#include "app/ProgramStart.h"
 #include "app/TForm1.h"
 #include "common/Clock.h"
 #include "common/Languages.h"
@@ -196,6 +197,32 @@ private slots:
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         QCOMPARE(w.form->listView->rowCount(), 6); // first-start data came before the failure
+    }
+
+    // Nothing a refresh raises may leave through the event loop: showing the
+    // window over a list that cannot be read shows the error box instead.
+    void unreadableListShowsTheErrorBox()
+    {
+        StartedWindow w;
+        QSqlQuery q(w.dm.DB.connection());
+        QVERIFY(q.exec("ALTER TABLE todo RENAME TO todo_elsewhere"));
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QVERIFY(!w.prompts.prompter.messages.isEmpty());
+        QCOMPARE(w.prompts.prompter.messages[0].kind, Prompter::MessageKind::Error);
+        QVERIFY(w.prompts.prompter.messages[0].text.contains("todo"));
+    }
+
+    void unusableDiaryGetsTheTwoLanguageBox()
+    {
+        TempProgramFolder folder;
+        folder.writeFile("zirpa.abs", "not a diary at all, but long enough to be read as one");
+        RecordingPrompterScope prompts;
+        TDM dm;
+        TForm1 form(dm, folder.path());
+        QVERIFY(!OpenDiaryOrExplain(form));
+        QCOMPARE(prompts.prompter.messages.size(), 1);
+        QVERIFY(prompts.prompter.messages[0].text.startsWith(QString::fromUtf8(kMissingDiaryText)));
     }
 
     void autostartEntryFollowsTheSetting()

@@ -10,7 +10,45 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// The bytes of a diary with a few hundred to-dos whose table's first page is
+// overwritten with garbage.
+QByteArray DiaryWithDamagedPage(const QString& table)
+{
+    TempProgramFolder folder;
+    int page = 0;
+    int pageSize = 0;
+    {
+        TDM dm;
+        dm.openMain(folder.path());
+        Transaction transaction(dm.DB);
+        dm.Ttodo.open();
+        for (int i = 0; i < 300; ++i) {
+            dm.Ttodo.append();
+            dm.Ttodo.setValue("leiras", QStringLiteral("teendő %1 ").arg(i).repeated(8));
+            dm.Ttodo.post();
+        }
+        transaction.commit();
+        QSqlQuery q(dm.DB.connection());
+        q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table));
+        page = q.next() ? q.value(0).toInt() : 0;
+        q.exec("PRAGMA page_size");
+        pageSize = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        dm.closeMain();
+    }
+    QByteArray bytes = FileBytes(folder.file("zirpa.abs"));
+    if (page < 2 || pageSize < 512 || bytes.size() < qsizetype(page) * pageSize)
+        return {};
+    for (qsizetype i = qsizetype(page - 1) * pageSize; i < qsizetype(page) * pageSize; ++i)
+        bytes[i] = char(0x5A);
+    return bytes;
+}
 
 QStringList indexesOf(Database& db, const QString& table)
 {
@@ -314,29 +352,132 @@ private slots:
         }
     }
 
+    void lockHeldByAnotherProcessIsSeen()
+    {
+        TempProgramFolder folder;
+        const QString diary = folder.file("zirpa.abs");
+        QVERIFY(!Database::isLockedElsewhere(diary));
+        int ready[2];
+        int release[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(release), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TDM dm;
+            dm.openMain(folder.path());
+            (void)!::write(ready[1], "x", 1);
+            char c;
+            (void)!::read(release[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+        const bool seenWhileHeld = Database::isLockedElsewhere(diary);
+        (void)!::write(release[1], "x", 1);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY(seenWhileHeld);
+        QVERIFY(!Database::isLockedElsewhere(diary));
+        QVERIFY(!Database::isLockedElsewhere(folder.file("no-such-file.abs")));
+    }
+
     void unusableFilesAreReportedAndLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("text file") << QByteArray("this is not a database\n");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::addColumn<QString>("reason"); // part of the message, empty: the engine's own
+        QTest::newRow("text file") << QByteArray("this is not a database\n") << QString();
+        QTest::newRow("empty file") << QByteArray() << QString();
         QByteArray damaged = FileBytes(TempProgramFolder::stageFile("zirpa.abs"));
         QVERIFY(damaged.size() > 4096);
         for (int i = 100; i < 4096; ++i)
             damaged[i] = char(0xA5);
-        QTest::newRow("damaged header page") << damaged;
+        QTest::newRow("damaged header page") << damaged << QString();
         QTest::newRow("database without diary tables")
-            << FileBytes(TempProgramFolder::stageFile("nevnap.abs"));
+            << FileBytes(TempProgramFolder::stageFile("nevnap.abs")) << QString();
+        // A diary that opens and lists its tables, but one page of a table is
+        // garbage: found before the first write, not at some later read.
+        for (const char* table : {"todo", "setup"}) {
+            QTest::newRow(qPrintable(QStringLiteral("damaged %1 page").arg(table)))
+                << DiaryWithDamagedPage(QLatin1StringView(table)) << QStringLiteral("damaged");
+        }
     }
 
     void unusableFilesAreReportedAndLeftAlone()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         TempProgramFolder folder;
         folder.writeFile("zirpa.abs", content);
         TDM dm;
-        QVERIFY_THROWS_EXCEPTION(ZirpaError, dm.openMain(folder.path()));
+        try {
+            dm.openMain(folder.path());
+            QFAIL("the file was opened");
+        } catch (const ZirpaError& e) {
+            if (!reason.isEmpty()) {
+                QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(folder.file("zirpa.abs")), qPrintable(e.message()));
+                QVERIFY(e.message().contains("restore a copy"));
+                QVERIFY(e.message().contains("megsérült"));
+            }
+        }
         QVERIFY(!dm.DB.isOpen());
         QCOMPARE(FileBytes(folder.file("zirpa.abs")), content);
+    }
+
+    // Root can write any file, so the read-only diary is opened by "nobody".
+    void readOnlyDiaryIsReportedAsSuch()
+    {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nobody)
+            QSKIP("needs root and the user nobody");
+        TempProgramFolder folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+        QVERIFY(
+            QFile::setPermissions(folder.file("zirpa.abs"), QFile::ReadOwner | QFile::ReadOther));
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QByteArray answer = "opened";
+            if (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0) {
+                try {
+                    TDM dm;
+                    dm.openMain(folder.path());
+                } catch (const ZirpaError& e) {
+                    answer = e.message().toUtf8();
+                }
+            } else {
+                answer = "setuid failed";
+            }
+            (void)!::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, n);
+        ::close(pipeEnds[0]);
+        ::waitpid(child, nullptr, 0);
+        const QString message = QString::fromUtf8(answer);
+        QVERIFY2(message.contains("read-only") && message.contains("csak olvasható") &&
+                     message.contains(folder.file("zirpa.abs")),
+                 qPrintable(message));
+    }
+
+    void missingNameDayFileIsNamed()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        try {
+            dm.openNameDays();
+            QFAIL("a missing name-day file was opened");
+        } catch (const ZirpaError& e) {
+            QVERIFY2(e.message().contains(folder.file("nevnap.abs")), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(folder.file("nevnap.abs")));
     }
 
     void missingDiaryIsNotCreated()
