@@ -82,6 +82,8 @@ QString FormatLocalDateTime(const QString& pattern, DateTimeValue value)
 
 QString RelativeDayText(DateTimeValue x)
 {
+    if (!dtv::isSane(x))
+        return QString(); // no day of the calendar: nothing to say about it
     const DateTimeValue today = Today();
     const auto d = static_cast<long long>(std::trunc(std::fabs(x - today)));
     const QString shortDate = FormatLocalDateTime(ConstText(u"SSajatunitDTShortDate"), x);

@@ -232,10 +232,10 @@ void TFalert::FormShow()
         TableCursor& t = m_dm.Ttodoalert;
         t.open();
         if (t.locate(QStringLiteral("id"), m_todoId)) {
-            const auto datumTol = OptionalDouble(t.value(QStringLiteral("datum_tol")));
-            const auto idoTol = OptionalDouble(t.value(QStringLiteral("ido_tol")));
-            const auto datumIg = OptionalDouble(t.value(QStringLiteral("datum_ig")));
-            const auto idoIg = OptionalDouble(t.value(QStringLiteral("ido_ig")));
+            const auto datumTol = OptionalMoment(t.value(QStringLiteral("datum_tol")));
+            const auto idoTol = OptionalMoment(t.value(QStringLiteral("ido_tol")));
+            const auto datumIg = OptionalMoment(t.value(QStringLiteral("datum_ig")));
+            const auto idoIg = OptionalMoment(t.value(QStringLiteral("ido_ig")));
             m_kind = t.value(QStringLiteral("tip")).toInt();
             Lmikor->setText(WhenText(m_kind, datumTol, idoTol, datumIg).value_or(QString()));
             Lugyintezo->setText(t.value(QStringLiteral("ugyintezo")).toString());

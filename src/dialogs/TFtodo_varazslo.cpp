@@ -376,12 +376,13 @@ void TFtodo_varazslo::loadRow(qint64 id)
         if (kind >= 0 && kind <= 5)
             RBtip[kind]->setChecked(true);
 
+        // A date that is missing or no real date opens on today.
         const QDate from =
-            dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_tol"))).value_or(0));
+            dtv::toDate(OptionalMoment(t.value(QStringLiteral("datum_tol"))).value_or(Today()));
         const QDate until =
-            dtv::toDate(OptionalDouble(t.value(QStringLiteral("datum_ig"))).value_or(0));
+            dtv::toDate(OptionalMoment(t.value(QStringLiteral("datum_ig"))).value_or(Today()));
         const QTime time =
-            dtv::toTime(OptionalDouble(t.value(QStringLiteral("ido_tol"))).value_or(0));
+            dtv::toTime(OptionalMoment(t.value(QStringLiteral("ido_tol"))).value_or(0));
         if (kind == 0) {
             DTP->setSelectedDate(from);
             Eora->setText(QString::number(time.hour()));
@@ -436,7 +437,7 @@ void TFtodo_varazslo::loadRow(qint64 id)
         const int alertTip = IntOr(t.value(QStringLiteral("alert_tip")), 0);
         const int elotte = IntOr(t.value(QStringLiteral("alert_elotte")), 0);
         const QTime alertTime =
-            dtv::toTime(OptionalDouble(t.value(QStringLiteral("alert_ido"))).value_or(0));
+            dtv::toTime(OptionalMoment(t.value(QStringLiteral("alert_ido"))).value_or(0));
         if (alertTip == 1 && elotte != 0) {
             RBalert[2]->setChecked(true);
             const auto [unit, number] = LeadInUnits(elotte);
@@ -454,7 +455,7 @@ void TFtodo_varazslo::loadRow(qint64 id)
         }
         if (t.value(QStringLiteral("alert_volt")).toBool()) {
             Palert_next->show();
-            const auto next = OptionalDouble(t.value(QStringLiteral("alert_next")));
+            const auto next = OptionalMoment(t.value(QStringLiteral("alert_next")));
             CHBalert_next->setChecked(next && *next != 0);
             if (next && *next != 0) {
                 DTPalert_next_datum->setDate(dtv::toDate(*next));

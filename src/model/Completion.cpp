@@ -79,7 +79,7 @@ CompletionResult CompleteTodo(TDM& dm)
     {
         TableCursor todoGen(dm.DB, QStringLiteral("todo"));
         todoGen.open();
-        const std::optional<double> from = OptionalDouble(t.value(QStringLiteral("datum_ig")));
+        const std::optional<double> from = OptionalMoment(t.value(QStringLiteral("datum_ig")));
         ListOccurrences(todoGen, next, id, true, RecurrenceHorizon(from.value_or(Today())));
         todoGen.close();
     }
@@ -94,7 +94,7 @@ CompletionResult CompleteTodo(TDM& dm)
         tip, n.datum_tol, n.ido_tol, n.datum_ig, OptionalInt(t.value(QStringLiteral("alert_tip"))),
         OptionalInt(t.value(QStringLiteral("alert_elotte"))),
         OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
-        OptionalDouble(t.value(QStringLiteral("alert_ido"))));
+        OptionalMoment(t.value(QStringLiteral("alert_ido"))));
 
     Query& copy = dm.Qcopy;
     copy.setSql(kCopyStatement);

@@ -113,13 +113,13 @@ void writeAlert(TableCursor& t, const WizardValues& values, int kind)
         return;
     }
     // From what the row holds now: the values just set, or the unchanged ones.
-    const auto next = ComputeAlertNext(kind, OptionalDouble(t.value(QStringLiteral("datum_tol"))),
-                                       OptionalDouble(t.value(QStringLiteral("ido_tol"))),
-                                       OptionalDouble(t.value(QStringLiteral("datum_ig"))),
+    const auto next = ComputeAlertNext(kind, OptionalMoment(t.value(QStringLiteral("datum_tol"))),
+                                       OptionalMoment(t.value(QStringLiteral("ido_tol"))),
+                                       OptionalMoment(t.value(QStringLiteral("datum_ig"))),
                                        OptionalInt(t.value(QStringLiteral("alert_tip"))),
                                        OptionalInt(t.value(QStringLiteral("alert_elotte"))),
                                        OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
-                                       OptionalDouble(t.value(QStringLiteral("alert_ido"))));
+                                       OptionalMoment(t.value(QStringLiteral("alert_ido"))));
     t.setValue(QStringLiteral("alert_next"), next ? QVariant(*next) : QVariant());
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/DateFormat.h"
+#include "common/FieldValues.h"
 #include "common/Languages.h"
 #include "common/TextConstants.h"
 #include "common/ZirpaError.h"
@@ -25,12 +26,11 @@ constexpr int kPanelWidths[] = {230, 230, 150, 150};
 
 QString momentText(const QVariant& value)
 {
-    bool ok = false;
-    const double moment = value.toDouble(&ok);
-    if (value.isNull() || !ok)
+    const std::optional<DateTimeValue> moment = OptionalMoment(value);
+    if (!moment)
         return QStringLiteral("---");
     return FormatLocalDateTime(
-        ConstText(u"SSajatunitDTLongDate") + u' ' + ConstText(u"SSajatunitDTLongTime"), moment);
+        ConstText(u"SSajatunitDTLongDate") + u' ' + ConstText(u"SSajatunitDTLongTime"), *moment);
 }
 
 QString orDashes(const QString& text)

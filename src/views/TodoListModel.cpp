@@ -174,7 +174,7 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
     case ColDone:
         return ConstText(isDone(r) ? u"SXZirpaTodoClickToUndo" : u"SXZirpaTodoClickToDo");
     case ColAlert:
-        if (const auto moment = OptionalDouble(r.texts.alertNext)) {
+        if (const auto moment = OptionalMoment(r.texts.alertNext)) {
             return ConstText(u"SXZirpaTimeOfAlarm") + u'\n' +
                    FormatLocalDateTime(ConstText(u"SSajatunitDTShortDate") + u' ' +
                                            ConstText(u"SSajatunitDTLongTime"),
@@ -195,8 +195,8 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
 
 QVariant TodoListModel::whenCellBackground(const Row& r) const
 {
-    const auto day = OptionalDouble(r.fields.value(QStringLiteral("datum_ig")));
-    const auto time = OptionalDouble(r.fields.value(QStringLiteral("ido_ig")));
+    const auto day = OptionalMoment(r.fields.value(QStringLiteral("datum_ig")));
+    const auto time = OptionalMoment(r.fields.value(QStringLiteral("ido_ig")));
     if (!day || !time)
         return {};
     const DateTimeValue deadline = dtv::datePart(*day) + dtv::timePart(*time);

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 struct WizardFixture
@@ -229,6 +231,26 @@ private slots:
         f.wizard.SBfinish->click();
         QCOMPARE(f.field(id, "leiras").toString(), QStringLiteral("Gyógyszer este"));
         QCOMPARE(f.field(id, "datum_tol").toDouble(), dtv::encode(2026, 12, 9));
+    }
+
+    // A stored date no calendar has opens on today and the to-do can still be changed.
+    void dateOutsideTheCalendarCanBeModified()
+    {
+        FixedClock clock(2026, 12, 9, 8, 0);
+        WizardFixture f;
+        const qint64 id = AddTodo(f.dm, {{"leiras", "Régi"},
+                                         {"tip", 1},
+                                         {"datum_tol", 1e12},
+                                         {"ido_tol", 0.0},
+                                         {"datum_ig", std::numeric_limits<double>::infinity()},
+                                         {"ido_ig", 0.5},
+                                         {"ism_tip", 1}});
+        f.open(WizardPreset::Todo, id);
+        QCOMPARE(f.wizard.DTP->selectedDate(), QDate(2026, 12, 9));
+        f.wizard.Eleiras->setText("Javított");
+        f.wizard.SBfinish->click();
+        QCOMPARE(f.finished, QList<qint64>{id});
+        QCOMPARE(f.field(id, "leiras").toString(), QStringLiteral("Javított"));
     }
 
     void nameDaysFromTypedNames()

@@ -6,9 +6,12 @@
 #include "storage/TDM.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
+#include "views/TodoCommands.h"
 
 #include <QSqlQuery>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -156,6 +159,34 @@ private slots:
         QCOMPARE(result.resultId, qint64(-1));
         QVERIFY(!d.field(id, "elintezve").isNull());
         QCOMPARE(d.count(), 1);
+    }
+
+    // A deadline no calendar has (another tool's value, a crash): the to-do is
+    // still done and undone, nothing follows it, and it can be deleted.
+    void dateOutsideTheCalendarStillCompletes_data()
+    {
+        QTest::addColumn<double>("datumIg");
+        QTest::newRow("1e12") << 1e12;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    }
+
+    void dateOutsideTheCalendarStillCompletes()
+    {
+        QFETCH(double, datumIg);
+        FixedClock clock(2026, 12, 9, 12, 0);
+        Diary d;
+        QVariantMap row = weeklyMeeting(dtv::encode(2026, 12, 9));
+        row["datum_ig"] = datumIg;
+        const qint64 id = d.add(row);
+        const ToggleResult done = ToggleTodoDone(d.dm, id);
+        QCOMPARE(done.outcome, ToggleResult::Outcome::Completed);
+        QVERIFY(done.noNextOccurrence);
+        QCOMPARE(d.count(), 1);
+        QCOMPARE(ToggleTodoDone(d.dm, id).outcome, ToggleResult::Outcome::Undone);
+        QVERIFY(d.field(id, "elintezve").isNull());
+        QVERIFY(DeleteTodo(d.dm, id));
+        QCOMPARE(d.count(), 0);
     }
 
     void switchingAlertOff()
