@@ -4,7 +4,7 @@ JOBS ?= 2
 ZIRPA_HOME ?= $(HOME)/.local/share/zirpa
 export ZIRPA_HOME
 
-.PHONY: all deps build run install test bench clean
+.PHONY: all deps build run install test bench fuzz clean
 
 all: build
 
@@ -31,5 +31,14 @@ bench: deps
 	cmake --build $(BUILD_DIR)-bench -j$(JOBS)
 	cd $(BUILD_DIR)-bench && for b in $$(find bench -maxdepth 1 -type f -executable -name 'zirpa_bench_*' | sort); do "./$$b" || exit 1; done
 
+# libFuzzer programs built with clang in their own folder, each run for
+# FUZZ_SECONDS from a copy of its seed corpus; fails when one finds a crash.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/install-fuzz-deps.sh
+	cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZIRPA_BUILD_TESTS=OFF -DZIRPA_BUILD_FUZZ=ON
+	cmake --build $(BUILD_DIR)-fuzz -j$(JOBS) --target zirpa_fuzzers
+	fuzz/run-fuzzers.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz

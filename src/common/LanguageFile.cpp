@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString unescapeText(const QString& raw)
@@ -85,8 +89,27 @@ std::optional<LanguageFile> ParseLanguageText(const QByteArray& bytes, const QSt
 
 std::optional<LanguageFile> ReadLanguageFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file of sensible size is read: a *.lng that is a link to a
+    // device would fill the memory, a named pipe would block the start for good.
+    // The file is opened without blocking and checked on the open descriptor, so
+    // nothing can be swapped in between the check and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    return ParseLanguageText(f.readAll(), path);
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxLanguageFileBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The file may have grown since the check: one byte more than the limit
+    // tells.
+    const QByteArray bytes = f.read(kMaxLanguageFileBytes + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > kMaxLanguageFileBytes)
+        return std::nullopt;
+    return ParseLanguageText(bytes, path);
 }

@@ -19,9 +19,13 @@ struct LanguageFile
     QHash<QString, QHash<QString, QString>> windows;
 };
 
-// Reads a language file; a file that is unreadable, not UTF-8, without a valid
-// LANGID or with a line that is neither a comment, a section nor Key=Text gives
-// nothing, and its language is not offered.
+// The largest language file read; the shipped ones are a few dozen kilobytes.
+inline constexpr qint64 kMaxLanguageFileBytes = 1024 * 1024;
+
+// Reads a language file; a file that is unreadable, no regular file (after
+// following links), larger than kMaxLanguageFileBytes, not UTF-8, without a
+// valid LANGID or with a line that is neither a comment, a section nor Key=Text
+// gives nothing, and its language is not offered.
 [[nodiscard]] std::optional<LanguageFile> ReadLanguageFile(const QString& path);
 [[nodiscard]] std::optional<LanguageFile> ParseLanguageText(const QByteArray& bytes,
                                                             const QString& path = {});

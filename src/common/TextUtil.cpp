@@ -1,7 +1,6 @@
 #include "common/TextUtil.h"
 
 #include <QStringDecoder>
-#include <QVector>
 
 int SplitText(const QString& separator, const QString& text, QStringList& parts)
 {
@@ -32,43 +31,41 @@ int HexToInt(const QString& text)
 
 QString UrlDecode(const QString& text)
 {
-    // A piece is either a decoded byte (code >= 0) or a character copied as it is.
-    struct Piece
-    {
-        int byte;
-        QChar literal;
-    };
-    QVector<Piece> pieces;
-    pieces.reserve(text.size());
+    // Percent-encoded UTF-8 spans several escapes, so the bytes are decoded as a
+    // whole; the Latin-1 reading is built beside them for when they are not UTF-8.
+    QByteArray utf8Bytes;
+    QString latin1;
+    utf8Bytes.reserve(text.size());
+    latin1.reserve(text.size());
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'%' && i + 2 < n) {
-            pieces.push_back({HexToInt(text.mid(i + 1, 2)) & 0xFF, {}});
-            i += 2;
-        } else {
-            pieces.push_back({-1, c == u'+' ? QChar(u' ') : c});
+    // Where the character at `at` ends. One outside the basic plane is a
+    // surrogate pair, which is never cut: a half alone is no character.
+    const auto characterEnd = [&text, n](qsizetype at) {
+        return at + 1 < n && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? at + 2
+                                                                                         : at + 1;
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (text[i] == u'%' && i + 1 < n) {
+            const qsizetype second = characterEnd(i + 1);
+            if (second < n) {
+                const qsizetype end = characterEnd(second);
+                const int byte = HexToInt(text.mid(i + 1, end - i - 1)) & 0xFF;
+                utf8Bytes.append(char(byte));
+                latin1 += QChar(byte);
+                i = end;
+                continue;
+            }
         }
+        const qsizetype end = characterEnd(i);
+        const QString literal = text[i] == u'+' ? QStringLiteral(" ") : text.mid(i, end - i);
+        utf8Bytes += literal.toUtf8();
+        latin1 += literal;
+        i = end;
     }
 
-    // Percent-encoded UTF-8 spans several escapes, so decode the bytes as a whole.
-    QByteArray utf8Bytes;
-    for (const Piece& p : pieces) {
-        if (p.byte >= 0)
-            utf8Bytes.append(char(p.byte));
-        else
-            utf8Bytes.append(QString(p.literal).toUtf8());
-    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(utf8Bytes);
-    if (!utf8.hasError())
-        return decoded;
-
-    QString latin1;
-    latin1.reserve(pieces.size());
-    for (const Piece& p : pieces)
-        latin1 += p.byte >= 0 ? QChar(p.byte) : p.literal;
-    return latin1;
+    return utf8.hasError() ? latin1 : decoded;
 }
 
 bool IsProgramPath(const QString& path)

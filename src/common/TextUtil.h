@@ -11,7 +11,8 @@ int SplitText(const QString& separator, const QString& text, QStringList& parts)
 
 // "%hh" becomes the byte hh and "+" a blank. The decoded bytes are read as
 // UTF-8 where they form UTF-8, otherwise as Latin-1. A "%" without two
-// following characters is copied as it is.
+// following characters is copied as it is; a character outside the basic plane
+// counts as one and is never cut in half.
 [[nodiscard]] QString UrlDecode(const QString& text);
 
 // Hexadecimal digits, upper or lower case, with one optional trailing "H";

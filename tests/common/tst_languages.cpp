@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kEnglish = "; test language\n"
@@ -28,6 +30,13 @@ void writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& 
     QFile f(dir.filePath(name));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The English test file padded with a comment to exactly the given size.
+QByteArray englishOfSize(qsizetype size)
+{
+    const qsizetype comment = size - kEnglish.size() - 2;
+    return kEnglish + ';' + QByteArray(comment, 'x') + '\n';
 }
 
 QSet<QString> placeholdersOf(const QString& text)
@@ -92,6 +101,52 @@ private slots:
         QCOMPARE(languages.count(), 2);
         QCOMPARE(languages.lcidAt(0), 1038);
         QCOMPARE(languages.lcidAt(1), 1033);
+    }
+
+    void languageFileSizeLimit_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("well under the limit") << kEnglish.size() + 2000 << true;
+        QTest::newRow("exactly the limit") << qsizetype(kMaxLanguageFileBytes) << true;
+        QTest::newRow("one byte over") << qsizetype(kMaxLanguageFileBytes) + 1 << false;
+    }
+
+    void languageFileSizeLimit()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QByteArray content = englishOfSize(size);
+        QCOMPARE(content.size(), size);
+        writeFile(dir, "en.lng", content);
+        const auto file = ReadLanguageFile(dir.filePath("en.lng"));
+        QCOMPARE(bool(file), read);
+        if (read)
+            QCOMPARE(file->constants.value("ssajatuniterror"), QStringLiteral("Error!"));
+    }
+
+    // A link to a device or a named pipe among the language files would fill the
+    // memory or block the start for good; a link to a real file still counts.
+    void scanSkipsWhatIsNoRegularFile()
+    {
+        QTemporaryDir outside;
+        writeFile(outside, "german.txt", "LANGID=1031\n[$CONSTANTS]\nSSajatunitError=Fehler!\n");
+        QTemporaryDir dir;
+        writeFile(dir, "en.lng", kEnglish);
+        QVERIFY(QFile::link(outside.filePath("german.txt"), dir.filePath("ge.lng")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("zero.lng")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.lng")).constData(), 0600), 0);
+        writeFile(dir, "big.lng", englishOfSize(kMaxLanguageFileBytes + 1).replace("1033", "1045"));
+
+        Languages& languages = Languages::instance();
+        languages.scanFolder(dir.path());
+        QCOMPARE(languages.count(), 3);
+        QCOMPARE(languages.lcidAt(1), 1033);
+        QCOMPARE(languages.lcidAt(2), 1031);
+        // Read directly too, as the listing may already leave the pipe out.
+        QVERIFY(!ReadLanguageFile(dir.filePath("pipe.lng")));
+        QVERIFY(!ReadLanguageFile(dir.filePath("zero.lng")));
     }
 
     void chosenLanguageTranslatesAndFallsBackToHungarian()

@@ -51,6 +51,12 @@ private slots:
                                               << "100%";
         QTest::newRow("empty") << ""
                                << "";
+        // A character outside the basic plane is two UTF-16 units; its halves
+        // alone have no UTF-8 form.
+        QTest::newRow("literal emoji beside UTF-8 escapes") << "Sz%C3%BClet%C3%A9snap+🎂"
+                                                            << "Születésnap 🎂";
+        QTest::newRow("percent and one emoji") << "50%🎂"
+                                               << "50%🎂";
     }
 
     void urlDecode()
@@ -58,6 +64,24 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, decoded);
         QCOMPARE(UrlDecode(text), decoded);
+    }
+
+    // What a "%" with two characters that are not hexadecimal digits gives is
+    // left open, but it must not cut an emoji in half.
+    void urlDecodeKeepsEmojisWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji second after percent") << "%2🎂 b";
+        QTest::newRow("emoji second after percent, Latin-1") << "caf%E9 %2🎂 b";
+        QTest::newRow("emoji first after percent") << "%🎂x b";
+    }
+
+    void urlDecodeKeepsEmojisWhole()
+    {
+        QFETCH(QString, text);
+        const QString decoded = UrlDecode(text);
+        QVERIFY(decoded.isValidUtf16());
+        QVERIFY(decoded.endsWith(QStringLiteral(" b")));
     }
 
     void hexToInt_data()
