@@ -2,11 +2,18 @@
 
 // A fresh diary built from data/schema.sql in a folder of its own, open and
 // empty; each benchmark fills it with the rows it measures on.
+#include "common/Clock.h"
+#include "storage/Query.h"
 #include "storage/SchemaScript.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <map>
+#include <memory>
 
 struct BenchDiary
 {
@@ -23,3 +30,82 @@ struct BenchDiary
         dm.openMain(folder);
     }
 };
+
+const char* const kWords[] = {"megbeszélés", "számla",   "bevásárlás", "edzés",
+                              "orvos",       "jelentés", "telefon",    "ajándék",
+                              "takarítás",   "utazás",   "tanulás",    "javítás"};
+const char* const kClerks[] = {"", "", "Anna", "Béla", "Cecília", "Dénes"};
+
+// A diary with a realistic mix: every kind, eight categories, a third done,
+// a tenth recurring, dates spread over two years around today.
+struct GeneratedDiary : BenchDiary
+{
+    explicit GeneratedDiary(int todos)
+    {
+        QRandomGenerator random(20261213);
+        const DateTimeValue today = Today();
+        Transaction transaction(dm.DB);
+        for (int k = 1; k <= 8; ++k)
+            dm.DB.exec(
+                QStringLiteral("INSERT INTO kategoria (nev, kep, ord) VALUES ('kat%1', %1, %1)")
+                    .arg(k));
+        Query insert(dm.DB);
+        insert.setSql(
+            "INSERT INTO todo (letrehozva, leiras, elintezve, ugyintezo, tip, datum_tol, ido_tol, "
+            "datum_ig, ido_ig, prioritas, kategoria, duration, ism_tip, alert_next) VALUES (:c, "
+            ":l, "
+            ":e, :u, :t, :dt, :it, :di, :ii, :p, :k, :d, :r, :a)");
+        for (int i = 0; i < todos; ++i) {
+            const int tip = random.bounded(6);
+            const DateTimeValue day = today + random.bounded(730) - 365;
+            const DateTimeValue time = random.bounded(96) / 96.0;
+            const bool done = random.bounded(3) == 0;
+            insert.setParam("c", day - random.bounded(30));
+            insert.setParam(
+                "l",
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(kWords[random.bounded(12)])).arg(i));
+            insert.setParam("e", done ? QVariant(day + 0.5) : QVariant());
+            insert.setParam("u", QString::fromUtf8(kClerks[random.bounded(6)]));
+            insert.setParam("t", tip);
+            insert.setParam("dt", tip == 2 || tip == 5 ? QVariant() : QVariant(day));
+            insert.setParam("it", tip == 0 ? QVariant(time)
+                                           : (tip == 2 || tip == 5 ? QVariant() : QVariant(0.0)));
+            insert.setParam("di",
+                            tip == 3 || tip == 5 ? QVariant() : QVariant(day + (tip == 4 ? 5 : 0)));
+            insert.setParam("ii", tip == 0
+                                      ? QVariant(time)
+                                      : (tip == 3 || tip == 5 ? QVariant() : QVariant(0.99998)));
+            insert.setParam("p", random.bounded(5) == 0 ? 5 : 3);
+            insert.setParam("k",
+                            random.bounded(9) == 0 ? QVariant() : QVariant(random.bounded(8) + 1));
+            insert.setParam("d", random.bounded(8) * 15);
+            insert.setParam("r", random.bounded(10) == 0 ? 2 : 0);
+            insert.setParam("a",
+                            !done && random.bounded(4) == 0 ? QVariant(day - 0.1) : QVariant());
+            insert.exec();
+        }
+        transaction.commit();
+        dm.DB.exec("ANALYZE");
+    }
+};
+
+// Each size is generated once per program and released before main returns:
+// the SQL driver is gone by the time static objects are destroyed.
+inline std::map<int, std::unique_ptr<GeneratedDiary>>& GeneratedDiaries()
+{
+    static std::map<int, std::unique_ptr<GeneratedDiary>> diaries;
+    return diaries;
+}
+
+inline GeneratedDiary& diaryOf(int todos)
+{
+    auto& diary = GeneratedDiaries()[todos];
+    if (!diary)
+        diary = std::make_unique<GeneratedDiary>(todos);
+    return *diary;
+}
+
+inline void ReleaseGeneratedDiaries()
+{
+    GeneratedDiaries().clear();
+}

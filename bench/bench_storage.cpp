@@ -78,6 +78,28 @@ void LookUpNameDay(benchmark::State& state)
 }
 BENCHMARK(LookUpNameDay);
 
+// Opening the diary at start: the exclusive lock, the engine's quick check of
+// every page and the switch to WAL mode, on a realistic diary.
+void OpenDiaryWithQuickCheck(benchmark::State& state)
+{
+    GeneratedDiary& diary = diaryOf(int(state.range(0)));
+    const QString folder = diary.dir.path() + u'/';
+    for (auto _ : state) {
+        diary.dm.closeMain();
+        diary.dm.openMain(folder);
+    }
+}
+BENCHMARK(OpenDiaryWithQuickCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The quick check alone, as SQLite runs it.
+void QuickCheckAlone(benchmark::State& state)
+{
+    GeneratedDiary& diary = diaryOf(int(state.range(0)));
+    for (auto _ : state)
+        diary.dm.DB.exec(QStringLiteral("PRAGMA quick_check"));
+}
+BENCHMARK(QuickCheckAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,5 +108,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ReleaseGeneratedDiaries();
     return 0;
 }

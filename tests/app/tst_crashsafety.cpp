@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -253,6 +254,40 @@ void CopyFolder(const QString& from, const QString& to)
     }
 }
 
+// ---- the real program, killed while it starts ----
+
+// Facts about a diary, each an SQL expression that is true or false.
+bool Fact(QSqlDatabase db, const QString& expression)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT ") + expression) && q.next() && q.value(0).toBool();
+}
+
+bool HasColumn(QSqlDatabase db, const QString& table, const QString& column)
+{
+    return db.record(table).contains(column);
+}
+
+const QString kSeries = QStringLiteral("Futtatás: /bin/true");
+
+// A weekly program run whose alert came yesterday: the start completes it
+// and inserts its next occurrence.
+void AddDueWeeklyRun(Database& db)
+{
+    const DateTimeValue yesterday = Today() - 1;
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("INSERT INTO todo (leiras, tip, datum_tol, ido_tol, datum_ig, ido_ig, "
+                             "ism_tip, ism_hn%1, "
+                             "alert_tip, alert_elotte, alert_next, run) VALUES (?, 0, ?, ?, ?, ?, "
+                             "3, 1, 1, 15, ?, ?)")
+                  .arg(dtv::dayOfWeek(yesterday)));
+    for (const QVariant& v :
+         {QVariant(kSeries), QVariant(yesterday), QVariant(0.375), QVariant(yesterday),
+          QVariant(0.375), QVariant(yesterday + 0.375 - 15.0 / 1440), QVariant("/bin/true")})
+        q.addBindValue(v);
+    q.exec();
+}
+
 } // namespace
 
 class TestCrashSafety : public QObject
@@ -293,7 +328,123 @@ private:
         return run;
     }
 
+    struct ProgramRun
+    {
+        bool killed = false;
+        int writes = 0;
+    };
+
+    static ProgramRun runProgram(const QString& folder, const QString& runtime, int killAt)
+    {
+        QProcess zirpa;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZIRPA_HOME", folder);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("XDG_CONFIG_HOME", runtime);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ZIRPA_END_AFTER_MS", "2500");
+        if (killAt > 0)
+            env.insert(QLatin1StringView(kKillVariable), QString::number(killAt));
+        zirpa.setProcessEnvironment(env);
+        zirpa.start(QStringLiteral(ZIRPA_KILLABLE_EXECUTABLE), {QStringLiteral("-min")});
+        ProgramRun run;
+        if (!zirpa.waitForFinished(30000)) {
+            zirpa.kill();
+            zirpa.waitForFinished();
+            return run;
+        }
+        run.killed = zirpa.exitStatus() == QProcess::CrashExit;
+        run.writes = int(zirpa.readAllStandardError().count("zirpa-write "));
+        return run;
+    }
+
 private slots:
+    void realProgramKilledWhileStarting_data()
+    {
+        QTest::addColumn<QString>("fixture"); // empty: a new diary
+        // Each group of facts is all true or all false whenever the program stops.
+        QTest::addColumn<QVector<QStringList>>("together");
+        const QStringList series = {
+            QStringLiteral(
+                "(SELECT count(*) FROM todo WHERE leiras = '%1' AND elintezve IS NULL) = 1")
+                .arg(kSeries)};
+        QTest::newRow("first start")
+            << QString()
+            << QVector<QStringList>{series,
+                                    {"(SELECT v_logical FROM setup WHERE nev = 'reg_dl') = 1",
+                                     "(SELECT count(*) FROM kategoria) = 6",
+                                     "(SELECT count(*) FROM todo) >= 9"}};
+        QTest::newRow("upgrade from 1.10")
+            << QStringLiteral(ZIRPA_TEST_DATA_DIR "/db_v110.sql")
+            << QVector<QStringList>{
+                   series,
+                   {"'column:uid'", "(SELECT count(*) FROM sqlite_master WHERE name = 'idxUid')",
+                    "(SELECT count(*) FROM setup WHERE nev = 'statusbar')"},
+                   {"'column:duration'", "'column:ablakid'",
+                    "(SELECT count(*) FROM setup WHERE nev = 'applog')"},
+                   {"(SELECT count(*) FROM setup WHERE nev IN ('munkaido_start', 'munkaido_end', "
+                    "'nezet_inditas', 'mutat_barmikor', 'mutat_alert_heti')) = 5",
+                    "(SELECT count(*) FROM setup WHERE nev = 'munkaido_start')"},
+                   {"(SELECT count(*) FROM setup WHERE nev = 'lang')",
+                    "(SELECT count(*) FROM sqlite_master WHERE name = 'idxAlertPending')"}};
+    }
+
+    // The real program starts on a diary that needs work (the first-start data,
+    // or an upgrade) and has a due recurring program run, and is killed right
+    // after each write it makes. Whatever it had done must be whole.
+    void realProgramKilledWhileStarting()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QVector<QStringList>, together);
+        TempProgramFolder original;
+        if (!fixture.isEmpty()) {
+            QFile::remove(original.file("zirpa.abs"));
+            CreateDatabaseFromScript(original.file("zirpa.abs"), fixture);
+        }
+        {
+            Database db(QStringLiteral("fixture"));
+            db.setFileName(original.file("zirpa.abs"));
+            db.open(Database::Access::Shared);
+            AddDueWeeklyRun(db);
+        }
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        TempProgramFolder whole;
+        CopyFolder(original.path(), whole.path());
+        const ProgramRun reference = runProgram(whole.path(), runtime.path(), 0);
+        QVERIFY(!reference.killed);
+        QVERIFY(reference.writes > 3);
+
+        for (int n = 1; n <= reference.writes; ++n) {
+            TempProgramFolder cut;
+            CopyFolder(original.path(), cut.path());
+            const ProgramRun run = runProgram(cut.path(), runtime.path(), n);
+            const QString where =
+                QStringLiteral("killed after write %1 of %2").arg(n).arg(reference.writes);
+            QVERIFY2(run.killed, qPrintable(where));
+            Database db(QStringLiteral("after-kill"));
+            db.setFileName(cut.file("zirpa.abs"));
+            db.open(Database::Access::Exclusive);
+            QSqlQuery check(db.connection());
+            QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+            check.finish();
+            for (const QStringList& group : together) {
+                QList<bool> values;
+                for (const QString& fact : group) {
+                    values << (fact.startsWith("'column:")
+                                   ? HasColumn(db.connection(), "todo", fact.mid(8).chopped(1))
+                                   : Fact(db.connection(), fact));
+                }
+                const bool whole = values.count(values.first()) == values.size();
+                QVERIFY2(whole && (group.size() > 1 || values.first()),
+                         qPrintable(where + QStringLiteral(": ") + group.join(" / ")));
+            }
+        }
+    }
+
     void killedAfterEachWrite_data()
     {
         QTest::addColumn<QString>("change");
