@@ -121,7 +121,7 @@ struct Change
     // Each commit leaves a state the next start accepts (version steps).
     bool commitsAreSteps = false;
     // Run after a kill, as the next start would; nothing for changes a user makes.
-    std::function<void(TDM&, const QString& folder)> nextStart;
+    std::function<void(TDM&, const QString& folder)> nextStart = {};
 };
 
 void upgradeAsTheMainWindowDoes(TDM& dm, const QString&)
