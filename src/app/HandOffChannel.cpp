@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,5 +201,28 @@ void HandOffChannel::readHandOff(QLocalSocket* socket)
     socket->disconnectFromServer();
     if (!text.startsWith(QLatin1StringView(kHandOffMarker)))
         return;
-    emit handOffReceived(text.mid(int(sizeof(kHandOffMarker) - 1)));
+    deliver(text.mid(int(sizeof(kHandOffMarker) - 1)));
+}
+
+void HandOffChannel::deliver(const QString& text)
+{
+    if (m_holding) {
+        m_held.append(text);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, text] { emit handOffReceived(text); }, Qt::QueuedConnection);
+}
+
+void HandOffChannel::holdHandOffs()
+{
+    m_holding = true;
+}
+
+void HandOffChannel::releaseHeldHandOffs()
+{
+    m_holding = false;
+    const QStringList held = std::exchange(m_held, {});
+    for (const QString& text : held)
+        deliver(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,12 @@ public:
     // leaves the judgement to the refusal alone.
     [[nodiscard]] bool listen(const std::function<bool()>& diaryInUseElsewhere = {});
 
+    // While the program is still starting, hand-offs are acknowledged and held
+    // here rather than delivered to a window that is not wired up yet.
+    void holdHandOffs();
+    // Delivers the held hand-offs in order, and every later one as it comes.
+    void releaseHeldHandOffs();
+
     // The largest hand-off accepted; anything longer is dropped.
     static constexpr qint32 kMaxTextBytes = 64 * 1024;
     // A connection that has not delivered a whole hand-off by then is dropped,
@@ -64,9 +71,14 @@ signals:
 private:
     void acceptConnection();
     void readHandOff(QLocalSocket* socket);
+    // Emits from the event loop, never from inside the socket's own signal:
+    // a receiver that opens a modal box must not outlive the socket.
+    void deliver(const QString& text);
     [[nodiscard]] static bool peerIsSameUser(qintptr socketDescriptor);
 
     QString m_path;
     QLocalServer* m_server = nullptr;
     QList<QLocalSocket*> m_connections; // oldest first
+    bool m_holding = false;
+    QStringList m_held;
 };

@@ -78,6 +78,9 @@ int RunZirpa(QApplication& app)
         ShowErrorBox(QString::fromUtf8(kNoAnswerText));
         return kExitNoChannel;
     }
+    // A box during the start runs the event loop: later starts are answered,
+    // their command lines wait for the window.
+    channel.holdHandOffs();
 
     QApplication::setApplicationName(QStringLiteral("Zirpa"));
     QApplication::setQuitOnLastWindowClosed(false); // the program lives on in the tray
@@ -98,6 +101,7 @@ int RunZirpa(QApplication& app)
     form.runStartSequence();
 
     QObject::connect(&channel, &HandOffChannel::handOffReceived, &form, &TForm1::receiveHandOff);
+    channel.releaseHeldHandOffs();
     QObject::connect(&form, &TForm1::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     TerminationWatcher termination;

@@ -251,11 +251,16 @@ void Database::commit()
         --m_depth;
         return;
     }
-    if (!m_db.commit())
-        RaiseSqlError(m_db.lastError());
+    if (!m_db.commit()) {
+        // A commit the engine refused (busy, disk full) leaves its transaction
+        // open: drop it, so the next change does not nest inside it.
+        const QSqlError error = m_db.lastError();
+        abandonTransaction();
+        RaiseSqlError(error);
+    }
     m_depth = 0;
     noteWrite("commit");
-    flush();
+    checkpointAfterCommit();
 }
 
 void Database::rollback()
@@ -263,14 +268,37 @@ void Database::rollback()
     if (m_depth == 0)
         return;
     if (m_depth > 1) {
+        try {
+            exec(QStringLiteral("ROLLBACK TO zirpa_%1").arg(m_depth - 1));
+            exec(QStringLiteral("RELEASE zirpa_%1").arg(m_depth - 1));
+        } catch (const ZirpaError&) {
+            // Half of an inner change must never be committed by the outer one.
+            abandonTransaction();
+            throw;
+        }
         --m_depth;
-        exec(QStringLiteral("ROLLBACK TO zirpa_%1").arg(m_depth));
-        exec(QStringLiteral("RELEASE zirpa_%1").arg(m_depth));
         return;
     }
     m_depth = 0;
     if (!m_db.rollback())
         RaiseSqlError(m_db.lastError());
+}
+
+void Database::abandonTransaction()
+{
+    m_db.rollback(); // fails only when the engine already ended it
+    m_depth = 0;
+}
+
+void Database::checkpointAfterCommit()
+{
+    // The change is durable in the write-ahead log once COMMIT returned; a
+    // checkpoint that fails now (a full disk) is retried by the next one and
+    // must not report the saved change as failed.
+    try {
+        flush();
+    } catch (const ZirpaError&) {
+    }
 }
 
 void Database::setWriteHook(WriteHook hook)

@@ -69,6 +69,9 @@ private:
     void applyAccessPragmas();
     // Raises when the engine's quick check finds the file damaged.
     void requireIntact();
+    // Ends whatever transaction the engine still has open, after a failure.
+    void abandonTransaction();
+    void checkpointAfterCommit();
     QString m_connectionName;
     QString m_fileName;
     QSqlDatabase m_db;

@@ -22,6 +22,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_open = false;
     m_db.commit();
+    // Only now: a failed commit leaves the guard to roll the change back.
+    m_open = false;
 }

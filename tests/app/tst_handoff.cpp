@@ -195,6 +195,16 @@ private slots:
         sendRaw(QByteArray(kHandOffMarker) + "ok");
         QTRY_COMPARE(handOffs.count(), 1);
         QCOMPARE(handOffs.at(0).at(0).toString(), QStringLiteral("ok"));
+
+        // While the program starts, hand-offs wait, in order, and none is lost.
+        first.holdHandOffs();
+        sendRaw(QByteArray(kHandOffMarker) + "early");
+        sendRaw(QByteArray(kHandOffMarker) + "later");
+        QCOMPARE(handOffs.count(), 1);
+        first.releaseHeldHandOffs();
+        QTRY_COMPARE(handOffs.count(), 3);
+        QCOMPARE(handOffs.at(1).at(0).toString(), QStringLiteral("early"));
+        QCOMPARE(handOffs.at(2).at(0).toString(), QStringLiteral("later"));
     }
 
     void staleSocketIsTakenOverButALiveOneIsNot()

@@ -282,6 +282,21 @@ private slots:
         QVERIFY(!dm.DB.inTransaction());
         QCOMPARE(dm.Tkategoria.recordCount(), 0);
 
+        // A COMMIT the engine refuses (here a deferred constraint) leaves
+        // nothing behind: no change, no open transaction the next one nests in.
+        dm.DB.exec("PRAGMA foreign_keys=ON");
+        dm.DB.exec("CREATE TEMP TABLE parent(id INTEGER PRIMARY KEY)");
+        dm.DB.exec("CREATE TEMP TABLE child(pid REFERENCES parent(id) DEFERRABLE INITIALLY "
+                   "DEFERRED)");
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
+            Transaction transaction(dm.DB);
+            addCategory("munka");
+            dm.DB.exec("INSERT INTO temp.child VALUES (99)");
+            transaction.commit();
+        }());
+        QVERIFY(!dm.DB.inTransaction());
+        QCOMPARE(dm.Tkategoria.recordCount(), 0);
+
         {
             Transaction outer(dm.DB);
             addCategory("sport");
