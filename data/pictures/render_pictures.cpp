@@ -1,9 +1,11 @@
 // render_pictures.cpp - renders Zirpa's pictures from the Noto Color Emoji font.
 //
-// Zirpa's category pictures, list pictures, toolbar pictures and program icon
-// are emoji of the Noto Color Emoji font (Debian package fonts-noto-color-emoji,
-// SIL Open Font License 1.1), scaled down smoothly to their small sizes.
-// The very-important mark (felkialto*.png) is drawn with QPainter.
+// Zirpa's category pictures, list pictures and toolbar pictures are emoji of
+// the Noto Color Emoji font (Debian package fonts-noto-color-emoji, SIL Open
+// Font License 1.1), scaled down smoothly to their small sizes.
+// The very-important mark (felkialto*.png) is drawn with QPainter.  The
+// program icon (zirpa*.png) is a calendar page drawn with QPainter with the
+// alarm clock emoji over it (a hand-drawn clock at 16 px).
 //
 // Build and run with data/pictures/render_pictures.sh, which (re)writes the
 // PNG files and katkep_names.txt next to this file.  The normal build of
@@ -11,6 +13,7 @@
 //
 // Usage: render_pictures <output directory>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -21,6 +24,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QTextStream>
@@ -249,10 +253,41 @@ const Tool kTools[] = {
     {"elore", "▶️", ""},
 };
 
-// The program icon: a calendar with a small alarm clock.
-const char *const kIconBase = "📅";
+// The program icon: a calendar page (red header with two rings, a grid of day
+// squares) with a small alarm clock over its bottom right corner.  The page
+// has no month name and no day number, so it never shows a wrong date.  It
+// is drawn for every size on whole pixels (see calendarPage()).  The clock is
+// the emoji kIconBadge; at 16 px the scaled emoji is a blur, so kSmallClock
+// is used there instead.
 const char *const kIconBadge = "⏰";
+constexpr int kIconBadgeNum = 9, kIconBadgeDen = 16; // clock side : icon side
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The alarm clock of the 16 px icon, one character a pixel: R red,
+// W clock face, K hands, w paper white (hides the day squares between the
+// bells and the clock), . transparent.
+const char *const kSmallClock[] = {
+    ".RR...RR.",
+    "RRwRRRwRR",
+    "RwRWKWRwR",
+    "wRWWKWWR.",
+    "wRWWKWWR.",
+    "wRWWWKWR.",
+    "wwRWWWR..",
+    "ww.RRR...",
+    "..R...R..",
+};
+constexpr int kSmallClockSize = int(sizeof kSmallClock / sizeof kSmallClock[0]);
+
+// Colours of the program icon.
+const QColor kPaper(255, 255, 255);
+const QColor kPageEdge(110, 110, 110);
+const QColor kHeader(229, 57, 53);
+const QColor kHeaderEdge(170, 30, 28);
+const QColor kDay(100, 160, 220);
+const QColor kRingLight(176, 190, 197); // left half: visible on dark panels
+const QColor kRingDark(69, 90, 100);    // right half: visible on light panels
+const QColor kClockHands(60, 40, 40);
 
 constexpr int kGlyphPixels = 109; // native size of the font's colour bitmaps
 constexpr int kCanvas = 160;      // large rendering canvas, crops afterwards
@@ -408,6 +443,110 @@ QImage exclamation(int scale)
     return img;
 }
 
+// The calendar page of the program icon, size x size pixels.  All edges lie
+// on whole pixels so that the small sizes stay sharp; only the rounded
+// corners and ring ends (from 32 and 48 px on) are antialiased.
+QImage calendarPage(int size)
+{
+    const int line = qMax(1, size / 32); // width of the page and header edges
+    const int margin = size / 32;        // free space left, right and below
+    const int ringLength = qMax(3, size * 3 / 16);
+    const int top = ringLength / 2;      // the rings stick out above the page
+    const QRect page(margin, top, size - 2 * margin, size - top - margin);
+    const int headerHeight = qMax(4, size * 9 / 32);
+    const int radius = size >= 32 ? size / 16 : 0;
+
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setRenderHint(QPainter::Antialiasing, radius > 0);
+
+    QPainterPath outer;
+    outer.addRoundedRect(QRectF(page), radius, radius);
+    const QRect paper = page.adjusted(line, line, -line, -line);
+    const int innerRadius = qMax(0, radius - line);
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(paper), innerRadius, innerRadius);
+    p.fillPath(outer, kPageEdge);
+    p.fillPath(inner, kPaper);
+
+    // Header band: edge colour over the page's top, red inside it.
+    p.save();
+    p.setClipPath(outer);
+    p.fillRect(QRect(page.left(), page.top(), page.width(), headerHeight), kHeaderEdge);
+    p.setClipPath(inner);
+    p.fillRect(QRect(paper.left(), paper.top(), paper.width(), headerHeight - 2 * line), kHeader);
+    p.restore();
+
+    // Day squares (7 x 5, or 3 x 3 at 16 px), centred below the header.
+    const int cols = size <= 16 ? 3 : 7;
+    const int rows = size <= 16 ? 3 : 5;
+    const int gap = qMax(1, size / 32);
+    const QRect body(paper.left(), page.top() + headerHeight, paper.width(),
+                     paper.bottom() + 1 - (page.top() + headerHeight));
+    const int cell = qMin((body.width() - (cols + 1) * gap) / cols,
+                          (body.height() - (rows + 1) * gap) / rows);
+    const int gridWidth = cols * cell + (cols - 1) * gap;
+    const int gridHeight = rows * cell + (rows - 1) * gap;
+    const int gx = body.left() + (body.width() - gridWidth) / 2;
+    const int gy = body.top() + (body.height() - gridHeight) / 2;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            p.fillRect(QRect(gx + col * (cell + gap), gy + row * (cell + gap), cell, cell), kDay);
+
+    // Two rings at a quarter of the page from either side, reaching into
+    // the header; light on the left and dark on the right so that they show
+    // on light and dark backgrounds alike.
+    const int ringWidth = qMax(2, size / 10);
+    const bool roundRings = size >= 48;
+    p.setRenderHint(QPainter::Antialiasing, roundRings);
+    for (int centre : {page.left() + page.width() / 4, page.right() + 1 - page.width() / 4}) {
+        const QRectF ring(centre - ringWidth / 2, 0, ringWidth, top + headerHeight / 2);
+        QPainterPath shape;
+        if (roundRings)
+            shape.addRoundedRect(ring, ringWidth / 2.0, ringWidth / 2.0);
+        else
+            shape.addRect(ring);
+        p.fillPath(shape, kRingDark);
+        p.save();
+        p.setClipRect(QRectF(ring.left(), ring.top(), ringWidth / 2, ring.height()));
+        p.fillPath(shape, kRingLight);
+        p.restore();
+    }
+    p.end();
+    return img;
+}
+
+// The program icon of the given size: the calendar page with the alarm clock
+// over its bottom right corner.
+QImage programIcon(Renderer &r, int size)
+{
+    QImage img = calendarPage(size);
+    if (size <= 16) {
+        const int x0 = size - kSmallClockSize, y0 = size - kSmallClockSize;
+        for (int y = 0; y < kSmallClockSize; ++y) {
+            for (int x = 0; x < kSmallClockSize; ++x) {
+                QColor c;
+                switch (kSmallClock[y][x]) {
+                case 'R': c = kHeader; break;
+                case 'W': c = kPaper; break;
+                case 'K': c = kClockHands; break;
+                case 'w': c = kPaper; break;
+                default: continue;
+                }
+                img.setPixelColor(x0 + x, y0 + y, c);
+            }
+        }
+        return img;
+    }
+    const int side = (size * kIconBadgeNum + kIconBadgeDen / 2) / kIconBadgeDen;
+    QPainter p(&img);
+    p.drawImage(size - side, size - side, Renderer::fitted(r.big(QString::fromUtf8(kIconBadge)), side));
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -443,9 +582,8 @@ int main(int argc, char **argv)
             save(Renderer::fitted(src, size), dir, QStringLiteral("%1%2.png").arg(QLatin1String(t.name)).arg(size));
     }
 
-    const QImage icon = r.bigWithBadge(QString::fromUtf8(kIconBase), QString::fromUtf8(kIconBadge), 0.6);
     for (int size : kIconSizes)
-        save(Renderer::fitted(icon, size), dir, QStringLiteral("zirpa%1.png").arg(size));
+        save(programIcon(r, size), dir, QStringLiteral("zirpa%1.png").arg(size));
 
     QFile names(dir + QStringLiteral("/katkep_names.txt"));
     if (!names.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))

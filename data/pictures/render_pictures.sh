@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates Zirpa's pictures (PNG files and katkep_names.txt in this
-# directory) from the Noto Color Emoji font.
+# directory), most of them from the Noto Color Emoji font.
 # Needs: g++, pkg-config, qt6-base-dev, fonts-noto-color-emoji.
 set -eu
 
