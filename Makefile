@@ -4,7 +4,7 @@ JOBS ?= 2
 ZIRPA_HOME ?= $(HOME)/.local/share/zirpa
 export ZIRPA_HOME
 
-.PHONY: all deps build run install test bench fuzz clean
+.PHONY: all deps build program run install uninstall test bench fuzz clean
 
 all: build
 
@@ -14,11 +14,21 @@ deps:
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Everything: the program, its folder's files and the tests.
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-install: build
+# Only the program and its folder's files (the stage folder), no tests.
+program: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target zirpa zirpa_data
+
+# The program folder, the application menu entry and the icons.
+install: program
 	@scripts/install.sh $(BUILD_DIR)/stage "$(ZIRPA_HOME)"
+
+# Removes what install put in place and the autostart entry; the diary stays.
+uninstall:
+	@scripts/uninstall.sh "$(ZIRPA_HOME)" $(BUILD_DIR)/stage
 
 run: install
 	"$(ZIRPA_HOME)/zirpa"
