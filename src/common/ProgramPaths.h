@@ -22,6 +22,12 @@
 
 [[nodiscard]] QString DesktopFolder();
 
+// Where a file dialog starts browsing: the desktop folder when it exists, else
+// the home folder, else an empty text (the dialog's own choice). A folder that
+// does not exist would make the dialog open its parent and put the missing
+// name into the file-name box.
+[[nodiscard]] QString ExistingBrowseFolder();
+
 // The XDG autostart folder; raises SSajatunitNoStartupFolder when it cannot be
 // had. The folder is created when missing.
 [[nodiscard]] QString StartupFolder();

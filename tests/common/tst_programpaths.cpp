@@ -7,6 +7,35 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Sets an environment variable for its lifetime; the old value comes back at the end.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
 class TestProgramPaths : public QObject
 {
     Q_OBJECT
@@ -79,6 +108,57 @@ private slots:
         const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QVERIFY(RunningProcessCount(self) >= 1);
         QCOMPARE(RunningProcessCount(self.toUpper()), 0);
+    }
+
+    // The program-run page's Browse button: a missing start folder would make
+    // the file dialog open its parent and type the missing name into the box.
+    void browseFolderExists_data()
+    {
+        QTest::addColumn<QByteArray>("desktopEntry"); // user-dirs.dirs line, empty for none
+        QTest::addColumn<QStringList>("folders");     // made in the home folder
+        QTest::addColumn<bool>("homeExists");
+        QTest::addColumn<QString>("expected"); // in the home folder; null for no folder
+        const QByteArray asztal = "XDG_DESKTOP_DIR=\"$HOME/Asztal\"\n";
+        QTest::newRow("own desktop exists")
+            << asztal << QStringList{"Asztal", "Desktop"} << true << QString("Asztal");
+        QTest::newRow("own desktop missing")
+            << asztal << QStringList{"Desktop"} << true << QString(".");
+        QTest::newRow("usual desktop exists")
+            << QByteArray() << QStringList{"Desktop"} << true << QString("Desktop");
+        QTest::newRow("usual desktop missing")
+            << QByteArray() << QStringList{"Dokumentumok"} << true << QString(".");
+        QTest::newRow("no home either") << asztal << QStringList{} << false << QString();
+    }
+
+    void browseFolderExists()
+    {
+        QFETCH(QByteArray, desktopEntry);
+        QFETCH(QStringList, folders);
+        QFETCH(bool, homeExists);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const QString home = root.filePath(homeExists ? "anna" : "gone");
+        const QString config = root.filePath("config");
+        QVERIFY(QDir().mkpath(config));
+        if (homeExists)
+            QVERIFY(QDir().mkpath(home));
+        for (const QString& folder : folders)
+            QVERIFY(QDir(home).mkpath(folder));
+        if (!desktopEntry.isEmpty()) {
+            QFile dirs(config + "/user-dirs.dirs");
+            QVERIFY(dirs.open(QIODevice::WriteOnly));
+            dirs.write(desktopEntry);
+        }
+        ScopedEnvironment homeVariable("HOME", home.toUtf8());
+        ScopedEnvironment configVariable("XDG_CONFIG_HOME", config.toUtf8());
+
+        const QString folder = ExistingBrowseFolder();
+        if (expected.isNull()) {
+            QCOMPARE(folder, QString());
+        } else {
+            QCOMPARE(QDir::cleanPath(folder), QDir::cleanPath(home + u'/' + expected));
+            QVERIFY(QFileInfo(folder).isDir());
+        }
     }
 
     void autostartEntry()

@@ -26,7 +26,10 @@ void openHelpAt(const QString& fragment)
     QUrl url = QUrl::fromLocalFile(file);
     if (!fragment.isEmpty())
         url.setFragment(fragment);
-    CurrentLauncher().openUrl(url);
+    // Without a browser the desktop refuses the page; say so rather than let
+    // F1 and the help buttons do nothing.
+    if (!CurrentLauncher().openUrl(url))
+        ShowErrorBox(ConstText(u"SXZirpaNoBrowser", {file}));
 }
 
 } // namespace

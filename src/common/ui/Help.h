@@ -5,7 +5,8 @@
 class QAbstractButton;
 
 // Help pages are HTML files in the program folder, one per language, opened in
-// the user's browser; a context number opens the page at #topic-<number>.
+// the user's browser; a context number opens the page at #topic-<number>. When
+// no browser takes the page, an error box says so.
 
 // The help page to use, or an empty text after an error box when none exists.
 [[nodiscard]] QString HelpFileName();

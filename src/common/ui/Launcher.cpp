@@ -1,6 +1,8 @@
 #include "common/ui/Launcher.h"
 
+#include "common/TextConstants.h"
 #include "common/TextUtil.h"
+#include "common/ui/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -144,11 +146,11 @@ void OpenDateTimeSettings()
         {QStringLiteral("lxqt-config-datetime")},
         {QStringLiteral("time-admin")},
     };
+    // A tool that is installed but will not start gives way to the next one.
     for (const QStringList& tool : tools) {
         const QString program = QStandardPaths::findExecutable(tool.first());
-        if (!program.isEmpty()) {
-            CurrentLauncher().startDetached(program, tool.mid(1));
+        if (!program.isEmpty() && CurrentLauncher().startDetached(program, tool.mid(1)))
             return;
-        }
     }
+    ShowErrorBox(ConstText(u"SXZirpaNoDateTimeTool"));
 }

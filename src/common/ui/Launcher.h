@@ -45,6 +45,6 @@ private:
 // system accepted the request.
 bool RunProgramOrFile(const QString& command);
 
-// Opens the desktop's own date and time settings when one is installed;
-// nothing happens otherwise.
+// Opens the desktop's own date and time settings; when no known tool is
+// installed or none starts, an error box says so.
 void OpenDateTimeSettings();

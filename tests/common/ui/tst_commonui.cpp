@@ -1,4 +1,6 @@
+#include "common/LanguageFile.h"
 #include "common/Languages.h"
+#include "common/TextConstants.h"
 #include "common/ui/Help.h"
 #include "common/ui/HintSetting.h"
 #include "common/ui/Launcher.h"
@@ -11,10 +13,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,17 +33,40 @@ public:
     {
         started << program;
         startedArguments = arguments;
-        return true;
+        return !refusedPrograms.contains(QFileInfo(program).fileName());
     }
     bool openUrl(const QUrl& url) override
     {
         opened << url;
-        return true;
+        return opensUrls;
     }
     QStringList started;
     QStringList startedArguments;
     QList<QUrl> opened;
+    // A desktop without a browser, or a program that will not start.
+    bool opensUrls = true;
+    QStringList refusedPrograms;
 };
+
+// A constant as a language ships it: Hungarian built in, the others from the
+// program's language files as a user has them.
+QString shippedText(const QString& language, const char* name, const QStringList& values = {})
+{
+    std::optional<QString> text;
+    if (language == u"hu") {
+        text = BuiltinConstantText(QString::fromLatin1(name));
+    } else if (const auto file = ReadLanguageFile(QStringLiteral(ZIRPA_SOURCE_DATA_DIR "/") +
+                                                  language + QStringLiteral(".lng"))) {
+        text = file->constants.value(QString::fromLatin1(name).toLower());
+    }
+    return FillPlaceholders(text.value_or(QString()), values);
+}
+
+void useShippedLanguage(const QString& language)
+{
+    Languages::instance().scanFolder(QStringLiteral(ZIRPA_SOURCE_DATA_DIR));
+    Languages::instance().setLanguage(LcidOfLanguageCode(language));
+}
 
 void makeFile(const QString& path, bool executable)
 {
@@ -181,7 +208,102 @@ private slots:
         QCOMPARE(launcher.opened.size(), 1);
         QCOMPARE(launcher.opened[0].fragment(), QStringLiteral("topic-270"));
         QCOMPARE(launcher.opened[0].toLocalFile(), dir.filePath("zirpa.html"));
+        QCOMPARE(prompts.prompter.messages.size(), 1); // the page opened: no box
         qputenv("ZIRPA_HOME", "/nonexistent-zirpa-home");
+    }
+
+    // Without a browser the desktop refuses the page; F1 and the help buttons
+    // must say so in the current language rather than do nothing.
+    void helpWithoutBrowserSaysSo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("topic"); // 0: the whole page, as the main window opens it
+        QTest::newRow("Hungarian, whole page") << "hu" << 0;
+        QTest::newRow("English, topic") << "en" << 270;
+        QTest::newRow("German, topic") << "ge" << 60;
+    }
+
+    void helpWithoutBrowserSaysSo()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, topic);
+        QTemporaryDir dir;
+        makeFile(dir.filePath("zirpa.html"), false);
+        qputenv("ZIRPA_HOME", dir.path().toUtf8());
+        const auto restore = qScopeGuard([] { qputenv("ZIRPA_HOME", "/nonexistent-zirpa-home"); });
+        useShippedLanguage(language);
+        RecordingPrompterScope prompts;
+        RecordingLauncher launcher;
+        launcher.opensUrls = false;
+        ScopedLauncher scope(launcher);
+
+        if (topic == 0)
+            ShowHelp();
+        else
+            ShowHelpTopic(topic);
+
+        QCOMPARE(launcher.opened.size(), 1);
+        const QString expected =
+            shippedText(language, "SXZirpaNoBrowser", {dir.filePath("zirpa.html")});
+        QVERIFY(expected.contains(dir.filePath("zirpa.html")));
+        QCOMPARE(prompts.prompter.messages.size(), 1);
+        QCOMPARE(prompts.prompter.messages[0].kind, Prompter::MessageKind::Error);
+        QCOMPARE(prompts.prompter.messages[0].text, expected);
+    }
+
+    // The clock's date and time command: the desktops' tools in their order,
+    // and a box in the current language when none is there or none starts.
+    void dateTimeSettings_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("installed"); // on the search path
+        QTest::addColumn<QStringList>("refused");   // installed, but will not start
+        QTest::addColumn<QString>("started");       // the tool left running; empty: the box
+        QTest::newRow("none installed, Hungarian") << "hu" << QStringList{} << QStringList{} << "";
+        QTest::newRow("none installed, English") << "en" << QStringList{} << QStringList{} << "";
+        QTest::newRow("installed but will not start, German")
+            << "ge" << QStringList{"xfce4-datetime-settings"}
+            << QStringList{"xfce4-datetime-settings"} << "";
+        QTest::newRow("one installed") << "hu" << QStringList{"xfce4-datetime-settings"}
+                                       << QStringList{} << "xfce4-datetime-settings";
+        QTest::newRow("first refuses, the next one starts")
+            << "en" << QStringList{"gnome-control-center", "time-admin"}
+            << QStringList{"gnome-control-center"} << "time-admin";
+    }
+
+    void dateTimeSettings()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, refused);
+        QFETCH(QString, started);
+        QTemporaryDir bin;
+        for (const QString& tool : installed)
+            makeFile(bin.filePath(tool), true);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        useShippedLanguage(language);
+        RecordingPrompterScope prompts;
+        RecordingLauncher launcher;
+        launcher.refusedPrograms = refused;
+        ScopedLauncher scope(launcher);
+
+        OpenDateTimeSettings();
+
+        const auto& messages = prompts.prompter.messages;
+        if (started.isEmpty()) {
+            QCOMPARE(launcher.started.size(), refused.size());
+            const QString expected = shippedText(language, "SXZirpaNoDateTimeTool");
+            QVERIFY(!expected.isEmpty());
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].kind, Prompter::MessageKind::Error);
+            QCOMPARE(messages[0].text, expected);
+        } else {
+            QVERIFY(messages.isEmpty());
+            QVERIFY(!launcher.started.isEmpty());
+            QCOMPARE(launcher.started.last(), bin.filePath(started));
+        }
     }
 
     void helpKeyPressesVisibleHelpButton()
