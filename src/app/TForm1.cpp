@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -245,7 +246,8 @@ void TForm1::UpdateToolbarState()
     constexpr bool deleteAvailable = true;
     constexpr bool printAvailable = false;
     constexpr bool setupAvailable = false;
-    const bool listHasRows = listView->rowCount() > 0;
+    // The calendar pages have nothing to select yet.
+    const bool listHasRows = listPageActive() && listView->rowCount() > 0;
     SBuj->setEnabled(newAvailable);
     SBujArrow->setEnabled(newAvailable);
     jteend1->setEnabled(newAvailable);
@@ -459,6 +461,13 @@ void TForm1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     UpdateClock();
     FitToScreen(this);
+    // The window manager tells the frame's size only once the window is
+    // mapped: fit again when it framed the window after the first fit.
+    QTimer::singleShot(300, this, [this] {
+        if (isVisible() && !isMinimized() && !isMaximized() && frameGeometry() != geometry() &&
+            !screen()->availableGeometry().contains(frameGeometry()))
+            FitToScreen(this);
+    });
     if (JvSplitter1->sizes().value(1) > 8) {
         const int panel = filterPanel->openWidth();
         JvSplitter1->setSizes({width() - panel, panel});

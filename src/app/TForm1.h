@@ -101,6 +101,7 @@ public:
     ListView* listView = nullptr;
     QWidget* TSnapi = nullptr;
     QWidget* TSheti = nullptr;
+    QList<QLabel*> m_viewComingNotices;
     FilterPanel* filterPanel = nullptr;
     QSplitter* JvSplitter1 = nullptr;
     QSystemTrayIcon* JvTrayIcon1 = nullptr;

@@ -33,7 +33,10 @@ TGomb* toolbarButton(const char* name, const char* picture, QWidget* parent)
 {
     auto* button =
         new TGomb(QLatin1StringView(name), Pictures::button(QLatin1StringView(picture)), parent);
-    button->setFixedSize(TGomb::kDefaultWidth, TGomb::kDefaultHeight);
+    // At least the classic 100 x 40; wider where a language's caption needs it.
+    button->setMinimumSize(TGomb::kDefaultWidth, TGomb::kDefaultHeight);
+    button->setFixedHeight(TGomb::kDefaultHeight);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -64,6 +67,15 @@ void TForm1::buildLayout()
     TSnapi->setObjectName(QStringLiteral("TSnapi"));
     TSheti = new QWidget(PCnezet);
     TSheti->setObjectName(QStringLiteral("TSheti"));
+    // Until the calendar views exist, their pages say so rather than stay blank.
+    for (QWidget* page : {TSnapi, TSheti}) {
+        auto* notice = new QLabel(page);
+        notice->setObjectName(page->objectName() + QStringLiteral("Notice"));
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setWordWrap(true);
+        (new QVBoxLayout(page))->addWidget(notice);
+        m_viewComingNotices.append(notice);
+    }
     PCnezet->addTab(listView, QString());
     PCnezet->addTab(TSnapi, QString());
     PCnezet->addTab(TSheti, QString());
@@ -250,6 +262,8 @@ void TForm1::retranslate()
     PCnezet->setTabText(0, textOf("TSlista.Caption", "Lista nézet"));
     PCnezet->setTabText(1, textOf("TSnapi.Caption", "Napi nézet"));
     PCnezet->setTabText(2, textOf("TSheti.Caption", "Heti nézet"));
+    for (QLabel* notice : m_viewComingNotices)
+        notice->setText(ConstText(u"SXZirpaViewComing"));
     Megjelents1->setText(textOf("Megjelents1.Caption", "Megjelenítés"));
     Megjelents1->setToolTip(textOf("Megjelents1.Hint", "a program foablakának megjelenítése"));
     jteend1->setText(textOf("jteend1.Caption", "Új teendő"));

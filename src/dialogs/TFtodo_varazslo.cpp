@@ -129,8 +129,9 @@ TFtodo_varazslo::TFtodo_varazslo(TDM& dm, QWidget* parent) : QDialog(parent), m_
     connect(SBfinish, &QPushButton::clicked, this, &TFtodo_varazslo::finish);
     connect(SBsugo, &QToolButton::clicked, this, [this] { ShowHelpTopic(helpTopic()); });
     connect(ErunBrowse, &QToolButton::clicked, this, [this] {
-        const QString path = CurrentPrompter().openFileName(
-            this, QStringLiteral("Tallózás"), DesktopFolder(), QStringLiteral("Minden fájl (*)"));
+        const QString path =
+            CurrentPrompter().openFileName(this, QStringLiteral("Tallózás"), ExistingBrowseFolder(),
+                                           QStringLiteral("Minden fájl (*)"));
         if (!path.isEmpty())
             Erun->setText(path);
     });
@@ -226,9 +227,23 @@ void TFtodo_varazslo::prepare(const WizardRequest& request)
         Erun->setFocus();
     } else {
         Eleiras->setFocus();
-        Eleiras->deselect();
-        Eleiras->setCursorPosition(int(Eleiras->text().size()));
+        placeCaretAfterDescription();
     }
+}
+
+void TFtodo_varazslo::placeCaretAfterDescription()
+{
+    Eleiras->deselect();
+    Eleiras->setCursorPosition(int(Eleiras->text().size()));
+}
+
+void TFtodo_varazslo::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Showing a dialog hands its focus widget a tab focus, and a line edit
+    // selects all on that: typing would replace the description.
+    if (visible && focusWidget() == Eleiras)
+        placeCaretAfterDescription();
 }
 
 void TFtodo_varazslo::setDefaults()

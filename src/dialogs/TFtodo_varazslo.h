@@ -52,6 +52,7 @@ public:
 
     // Sets the wizard up for the request (defaults, preset, the loaded row).
     void prepare(const WizardRequest& request);
+    void setVisible(bool visible) override;
     // prepare, then shows the wizard modally.
     int openWith(const WizardRequest& request);
 
@@ -155,6 +156,7 @@ protected:
 
 private:
     void buildPages();
+    void placeCaretAfterDescription();
     QWidget* buildPage1();
     QWidget* buildPage2();
     QWidget* buildPage3();

@@ -1,4 +1,5 @@
 // The to-do wizard's pages: controls, captions and hints.
+#include "dialogs/PanelBesideOption.h"
 #include "dialogs/TFtodo_varazslo.h"
 
 #include "common/Languages.h"
@@ -300,7 +301,8 @@ QWidget* TFtodo_varazslo::buildPage3()
     yearly->addWidget(Eism_evente_nap);
     yearly->addWidget(Named(new QLabel(Pism_evente), QStringLiteral("Lism_evente2")));
     yearly->addStretch(1);
-    details->addWidget(Pism_hetnapjai);
+    // The weekday boxes sit on the chosen option's row, their check boxes level with it.
+    new PanelBesideOption(Pism_hetnapjai, ismButtons, choices, 28);
     details->addWidget(Pism_havonta);
     details->addWidget(Pism_evente);
     details->addStretch(1);
@@ -455,9 +457,10 @@ QWidget* TFtodo_varazslo::buildPage4()
     next->addStretch(1);
     details->addSpacing(24);
     details->addWidget(Palert_elotte);
-    details->addWidget(Palert_oraperc);
-    details->addWidget(Palert_nappalelotte);
     details->addStretch(1);
+    // The hour and minute sit on the row of the chosen "on the day" option.
+    auto* atChosenOption = new PanelBesideOption(Palert_oraperc, alertButtons, choices, 8);
+    atChosenOption->stackUnder(Palert_nappalelotte);
     details->addWidget(Palert_next);
     layout->addLayout(details, 1);
     return page;

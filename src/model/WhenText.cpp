@@ -4,6 +4,10 @@
 #include "common/TextConstants.h"
 #include "model/TodoKind.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 struct Replacement
@@ -105,4 +109,62 @@ std::optional<QString> WhenText(int kind, std::optional<DateTimeValue> datumTol,
         return QString();
     }
     return FitHungarianSuffixes(text);
+}
+
+namespace {
+
+// Every shape a day phrase can take: the named days, the weekdays plain and
+// after "next week", and short dates of each month at two-digit days.
+QStringList dayPhraseShapes()
+{
+    QStringList shapes{ConstText(u"SSajatunitDTToday"), ConstText(u"SSajatunitDTTomorrow"),
+                       ConstText(u"SSajatunitDTDAT"), ConstText(u"SSajatunitDTYesterday")};
+    // 2026-12-14 is a Monday: seven days from it name every weekday.
+    const DateTimeValue monday = dtv::encode(2026, 12, 14);
+    for (int day = 0; day < 7; ++day) {
+        const QString weekday = FormatLocalDateTime(QStringLiteral("dddd"), monday + day);
+        shapes << weekday << ConstText(u"SSajatunitDTNextWeek") + u' ' + weekday;
+    }
+    const QString shortDate = ConstText(u"SSajatunitDTShortDate");
+    for (int month = 1; month <= 12; ++month) {
+        for (int day : {10, 28})
+            shapes << FormatLocalDateTime(shortDate, dtv::encode(2026, month, day));
+    }
+    return shapes;
+}
+
+QStringList timeShapes()
+{
+    QStringList shapes;
+    const QString shortTime = ConstText(u"SSajatunitDTShortTime");
+    for (int hour = 0; hour < 24; ++hour)
+        shapes << FormatLocalDateTime(shortTime, (hour + 58.0 / 60.0) / 24.0);
+    return shapes;
+}
+
+int widestOf(const QStringList& texts, const std::function<int(const QString&)>& width)
+{
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, width(text));
+    return widest;
+}
+
+} // namespace
+
+int WidestWhenText(const std::function<int(const QString&)>& width)
+{
+    const QStringList days = dayPhraseShapes();
+    QStringList froms;
+    QStringList untils;
+    for (const QString& day : days) {
+        froms << FitHungarianSuffixes(ConstText(u"SXZirpaDatumTol", {day}));
+        untils << FitHungarianSuffixes(ConstText(u"SXZirpaDatumIg", {day}));
+    }
+    const int space = width(QStringLiteral(" "));
+    const int widestDay = widestOf(days, width);
+    const int widestFrom = widestOf(froms, width);
+    const int widestUntil = widestOf(untils, width);
+    return std::max({widestDay + space + widestOf(timeShapes(), width), widestUntil,
+                     widestFrom + space + widestUntil, width(ConstText(u"SXZirpaAnyday"))});
 }

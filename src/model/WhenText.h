@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The short phrase that says when a to-do is due ("ma 9:30", "holnapig",
@@ -16,3 +17,8 @@
 
 // Fits the Hungarian suffixes "-tól" and "-ig" to the day words that take them.
 [[nodiscard]] QString FitHungarianSuffixes(QString text);
+
+// The width of the widest when-text the current language can produce, as
+// `width` measures a text. Built from the widest of each part (day phrase,
+// time, "from" and "until" phrases), so no to-do is formatted for it.
+[[nodiscard]] int WidestWhenText(const std::function<int(const QString&)>& width);

@@ -6,23 +6,40 @@
 #include "common/Languages.h"
 #include "common/TextConstants.h"
 #include "common/ZirpaError.h"
+#include "storage/Database.h"
 #include "storage/Query.h"
+#include "model/WhenText.h"
+#include "views/ColumnWidthStore.h"
 #include "views/FilterPanel.h"
 #include "views/TodoListDelegate.h"
 #include "views/TodoListModel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-// The when column is wider than the classic 150 px so "jövő hét csütörtök 18:00" fits.
-constexpr int kColumnWidths[] = {20, 20, 190, 12, 20, 260, 100, 20};
+// The when column's entry is its narrowest width; the language may need more.
+constexpr int kColumnWidths[] = {20, 20, 150, 12, 20, 260, 100, 20};
 constexpr int kPanelWidths[] = {230, 230, 150, 150};
+
+// The columns a user may widen or narrow, by the name their width is kept under.
+struct ResizableColumn
+{
+    int column;
+    const char* name;
+};
+constexpr ResizableColumn kResizableColumns[] = {
+    {TodoListModel::ColWhen, "mikor"},
+    {TodoListModel::ColClerk, "ugyintezo"},
+};
 
 QString momentText(const QVariant& value)
 {
@@ -78,7 +95,8 @@ void ListView::setupGrid()
     DBG->setSelectionMode(QAbstractItemView::SingleSelection);
     DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBG->setAlternatingRowColors(true);
-    DBG->setWordWrap(true);
+    DBG->setWordWrap(false);
+    DBG->setTextElideMode(Qt::ElideRight);
     DBG->setSortingEnabled(false);
     DBG->setShowGrid(true);
     DBG->verticalHeader()->hide();
@@ -95,9 +113,14 @@ void ListView::setupGrid()
         DBG->setColumnWidth(c, kColumnWidths[c]);
         DBG->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
     }
+    for (const ResizableColumn& c : kResizableColumns)
+        DBG->horizontalHeader()->setSectionResizeMode(c.column, QHeaderView::Interactive);
     // The description takes all the width the others leave.
     DBG->horizontalHeader()->setSectionResizeMode(TodoListModel::ColDescription,
                                                   QHeaderView::Stretch);
+    connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &ListView::rememberUserWidth);
+    DBG->viewport()->installEventFilter(this);
     DBG->setStyleSheet(QStringLiteral("QTableView { background: rgb(234,235,255); "
                                       "alternate-background-color: rgb(242,242,255); }"));
 
@@ -106,6 +129,8 @@ void ListView::setupGrid()
         emit currentRowChanged();
     });
     connect(DBG, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (m_inDoubleClick)
+            return; // the second click of a double-click toggles nothing more
         if (index.column() == TodoListModel::ColDone)
             emit doneCellClicked(m_model->idAt(index.row()));
     });
@@ -113,6 +138,69 @@ void ListView::setupGrid()
         if (index.column() != TodoListModel::ColDone)
             emit rowDoubleClicked(m_model->idAt(index.row()));
     });
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBG->viewport()) {
+        // A double-click arrives as press, release, double-click, release:
+        // the first click has done its work, the rest belongs to it.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_inDoubleClick = false;
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            m_inDoubleClick = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int ListView::whenColumnMinimumWidth() const
+{
+    const QFontMetrics metrics(DBG->font());
+    const int widest = WidestWhenText(
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    // The cell's text margins, as the item view style lays them out.
+    const int margins = 2 * (DBG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBG) + 1);
+    return std::max(kColumnWidths[TodoListModel::ColWhen], widest + margins + 2);
+}
+
+std::optional<ColumnWidthStore> ListView::widthStore() const
+{
+    if (m_db.fileName().isEmpty())
+        return std::nullopt; // no diary yet: nothing to remember them beside
+    return ColumnWidthStore(QFileInfo(m_db.fileName()).absolutePath(), QStringLiteral("TForm1.DBG"));
+}
+
+void ListView::applyColumnWidths()
+{
+    if (!m_widthsLoaded) {
+        if (const auto store = widthStore()) {
+            m_userWidths = store->load();
+            m_widthsLoaded = true;
+        }
+    }
+    m_applyingWidths = true;
+    for (const ResizableColumn& c : kResizableColumns) {
+        const QString name = QString::fromLatin1(c.name);
+        int width = c.column == TodoListModel::ColWhen ? whenColumnMinimumWidth()
+                                                        : kColumnWidths[c.column];
+        width = m_userWidths.value(name, width);
+        DBG->setColumnWidth(c.column, width);
+    }
+    m_applyingWidths = false;
+}
+
+void ListView::rememberUserWidth(int column, int, int width)
+{
+    if (m_applyingWidths)
+        return;
+    for (const ResizableColumn& c : kResizableColumns) {
+        if (c.column != column)
+            continue;
+        const QString name = QString::fromLatin1(c.name);
+        m_userWidths.insert(name, width);
+        if (const auto store = widthStore())
+            store->save(name, width);
+    }
 }
 
 void ListView::BuildListQuery()
@@ -212,5 +300,6 @@ void ListView::retranslate()
         Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("Pstatus.Hint"),
                                          QStringLiteral("további adatok a kijelölt teendőről")));
     m_model->retranslate();
+    applyColumnWidths();
     DSDataChange();
 }

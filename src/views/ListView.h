@@ -1,8 +1,12 @@
 #pragma once
 
+#include "views/ColumnWidthStore.h"
 #include "views/ListQuery.h"
 
+#include <QHash>
 #include <QWidget>
+
+#include <optional>
 
 class Database;
 class FilterPanel;
@@ -41,6 +45,12 @@ public:
     void setStatusBarsVisible(bool visible);
     void retranslate();
 
+    // The "Mikor" column's width for the current language: its widest text fits.
+    [[nodiscard]] int whenColumnMinimumWidth() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void doneCellClicked(qint64 id);
     void rowDoubleClicked(qint64 id);
@@ -49,10 +59,18 @@ signals:
 private:
     void DSDataChange();
     void setupGrid();
+    // The computed widths, or the ones a user set by hand.
+    void applyColumnWidths();
+    [[nodiscard]] std::optional<ColumnWidthStore> widthStore() const;
+    void rememberUserWidth(int column, int oldWidth, int width);
 
     Database& m_db;
     FilterPanel& m_filters;
     TodoListModel* m_model = nullptr;
     TodoListDelegate* m_delegate = nullptr;
     ListQueryText m_query;
+    QHash<QString, int> m_userWidths;
+    bool m_widthsLoaded = false;
+    bool m_applyingWidths = false;
+    bool m_inDoubleClick = false;
 };

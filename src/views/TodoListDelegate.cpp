@@ -3,8 +3,11 @@
 #include "common/ui/Pictures.h"
 #include "views/TodoListModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -62,4 +65,28 @@ void TodoListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         break;
     }
     painter->restore();
+}
+
+bool TodoListDelegate::isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (item.text.isEmpty())
+        return false;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
+    return QFontMetrics(item.font).horizontalAdvance(item.text) > room.width() - margins;
+}
+
+bool TodoListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event && view && index.isValid() && !index.data(Qt::ToolTipRole).isValid() &&
+        isTextCut(option, index)) {
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -2,11 +2,14 @@
 #include "app/TForm1.h"
 #include "common/Clock.h"
 #include "common/Languages.h"
+#include "common/TextConstants.h"
 #include "common/ui/TGomb.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "support/RecordingPrompter.h"
+#include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
+#include "support/TodoRows.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
@@ -24,6 +27,12 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyle>
 
 namespace {
 
@@ -45,6 +54,22 @@ struct StartedWindow
     TDM dm;
     std::unique_ptr<TForm1> form;
 };
+
+// A double-click as a widget receives it from the window system: press,
+// release, double-click (the second press is not delivered), release.
+void doubleClick(QWidget* widget, QPoint pos)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+int doneCount(TDM& dm)
+{
+    QSqlQuery q(dm.DB.connection());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM todo WHERE elintezve IS NOT NULL"));
+    return q.next() ? q.value(0).toInt() : -1;
+}
 
 } // namespace
 
@@ -137,6 +162,102 @@ private slots:
         QCOMPARE(model.rowOfId(newId), -1);
         QVERIFY(
             !model.data(model.index(model.rowOfId(oldId), 0), TodoListModel::DoneRole).toBool());
+    }
+
+    // The row under the pointer changes once, whether the list then hides it
+    // (the next row slides under the pointer) or keeps showing it; no wizard.
+    void doubleClickOnDoneCellTogglesOnce_data()
+    {
+        QTest::addColumn<bool>("doneShown");
+        QTest::newRow("done ones hidden") << false;
+        QTest::newRow("done ones shown") << true;
+    }
+
+    void doubleClickOnDoneCellTogglesOnce()
+    {
+        QFETCH(bool, doneShown);
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        if (doneShown)
+            w.form->filterPanel->CHBszur_elintezve1->click();
+        ListView* list = w.form->listView;
+        TodoListModel& model = list->model();
+        int row = 0;
+        while (row < model.rowCount() &&
+               (model.data(model.index(row, 0), TodoListModel::DoneRole).toBool() ||
+                model.data(model.index(row, 0), TodoListModel::RecurringRole).toBool()))
+            ++row;
+        QVERIFY(row + 1 < model.rowCount());
+        const qint64 id = model.idAt(row);
+        const int doneBefore = doneCount(w.dm);
+        bool wizardOpened = false;
+        QTimer::singleShot(0, [&wizardOpened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                wizardOpened = true;
+                modal->close();
+            }
+        });
+        const QRect cell = list->DBG->visualRect(model.index(row, TodoListModel::ColDone));
+        doubleClick(list->DBG->viewport(), cell.center());
+        QApplication::processEvents();
+        QCOMPARE(doneCount(w.dm), doneBefore + 1);
+        QVERIFY(!TodoField(w.dm, id, "elintezve").isNull());
+        QVERIFY(!wizardOpened);
+    }
+
+    // Every when-text is read whole in each language; a column a user
+    // narrows stays so at the next start and its cut texts show in tool tips.
+    void whenColumnFitsItsTexts_data()
+    {
+        AddShippedLanguageRows();
+    }
+
+    void whenColumnFitsItsTexts()
+    {
+        QFETCH(int, lcid);
+        FixedClock clock(2026, 12, 9, 10, 0); // a Wednesday
+        StartedWindow w;
+        const DateTimeValue today = dtv::encode(2026, 12, 9);
+        const DateTimeValue evening = dtv::encodeTime(18, 58);
+        // Long shapes: next week's days, dates to next week, a moment.
+        AddTodo(w.dm, {{"tip", 0}, {"datum_tol", today + 8}, {"ido_tol", evening},
+                       {"datum_ig", today + 8}, {"ido_ig", evening}, {"leiras", "a"}});
+        AddTodo(w.dm, {{"tip", 4}, {"datum_tol", today + 6}, {"ido_tol", 0.0},
+                       {"datum_ig", today + 8}, {"ido_ig", 0.99}, {"leiras", "b"}});
+        AddTodo(w.dm, {{"tip", 4}, {"datum_tol", today + 19}, {"ido_tol", 0.0},
+                       {"datum_ig", today + 27}, {"ido_ig", 0.99}, {"leiras", "c"}});
+        w.form->ApplyLanguage(false, lcid);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        w.form->RefreshCurrentView();
+        QTableView* grid = w.form->listView->DBG;
+        TodoListModel& model = w.form->listView->model();
+        const QFontMetrics metrics(grid->font());
+        const int margins =
+            2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const int width = grid->columnWidth(TodoListModel::ColWhen);
+        QVERIFY(model.rowCount() >= 9);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString text = model.index(row, TodoListModel::ColWhen).data().toString();
+            QVERIFY2(metrics.horizontalAdvance(text) + margins <= width, qPrintable(text));
+        }
+
+        grid->horizontalHeader()->resizeSection(TodoListModel::ColWhen, 40); // as a drag does
+        w.form.reset();
+        w.form = std::make_unique<TForm1>(w.dm, w.folder.path());
+        w.form->openDatabases();
+        w.form->runStartSequence();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        grid = w.form->listView->DBG;
+        QCOMPARE(grid->columnWidth(TodoListModel::ColWhen), 40);
+        const QModelIndex cell = w.form->listView->model().index(0, TodoListModel::ColWhen);
+        QHelpEvent help(QEvent::ToolTip, grid->visualRect(cell).center(),
+                        grid->viewport()->mapToGlobal(grid->visualRect(cell).center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), cell.data().toString());
     }
 
     void deleteAsksAndDeletesTheCurrentRow()
@@ -339,6 +460,55 @@ private slots:
         QCOMPARE(w.form->PCnezet->tabText(0), QStringLiteral("List view"));
         QVERIFY(w.form->filterPanel->CBorder->itemText(0) !=
                 QStringLiteral("felül a hamarabb lejáró"));
+    }
+
+    // Captions and pictures are whole in every language; no button shrinks
+    // below its classic 100 x 40.
+    void toolbarButtonsFitTheirCaptions_data()
+    {
+        AddShippedLanguageRows();
+    }
+
+    void toolbarButtonsFitTheirCaptions()
+    {
+        QFETCH(int, lcid);
+        StartedWindow w;
+        w.form->ApplyLanguage(false, lcid);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        // As wide as the smallest desktop screens (the test screen is 800 px).
+        w.form->resize(1024, w.form->height());
+        QTRY_COMPARE(w.form->width(), 1024);
+        QApplication::processEvents();
+        for (TGomb* button : {w.form->SBuj, w.form->SBmodosit, w.form->SBtorol, w.form->SBprint,
+                              w.form->SBsetup}) {
+            const QString name = button->objectName();
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
+            QVERIFY2(button->width() >= TGomb::kDefaultWidth, qPrintable(name));
+            QCOMPARE(button->height(), TGomb::kDefaultHeight);
+        }
+        // The drop-down arrow sits beside "new", not over it.
+        QVERIFY(w.form->SBujArrow->x() >= w.form->SBuj->geometry().right());
+    }
+
+    // The calendar pages say that their view is coming; Modify and Delete
+    // have nothing to act on there.
+    void calendarPagesSayTheViewIsComing()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(w.form->SBtorol->isEnabled()); // Modify needs the wizard, not made here
+        for (int page : {1, 2}) {
+            w.form->PCnezet->setCurrentIndex(page);
+            QVERIFY(!w.form->SBmodosit->isEnabled());
+            QVERIFY(!w.form->SBtorol->isEnabled());
+            const auto* notice = w.form->PCnezet->widget(page)->findChild<QLabel*>();
+            QVERIFY(notice && notice->isVisible());
+            QCOMPARE(notice->text(), ConstText(u"SXZirpaViewComing"));
+        }
+        w.form->PCnezet->setCurrentIndex(0);
+        QVERIFY(w.form->SBtorol->isEnabled());
     }
 
     void splitterRule()

@@ -233,6 +233,50 @@ private slots:
         QCOMPARE(f.field(id, "datum_tol").toDouble(), dtv::encode(2026, 12, 9));
     }
 
+    // Modifying starts typing at the end of the description, replacing nothing.
+    void modifyPutsTheCaretAfterTheDescription()
+    {
+        FixedClock clock(2026, 12, 9, 8, 0);
+        WizardFixture f;
+        const qint64 id = AddTodo(f.dm, {{"leiras", "Fogorvos"}, {"tip", 5}});
+        f.open(WizardPreset::Todo, id);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.wizard));
+        f.wizard.activateWindow();
+        QTRY_VERIFY(f.wizard.Eleiras->hasFocus());
+        QVERIFY(!f.wizard.Eleiras->hasSelectedText());
+        QCOMPARE(f.wizard.Eleiras->cursorPosition(), 8);
+        QTest::keyClicks(f.wizard.Eleiras, " 9h");
+        QCOMPARE(f.wizard.Eleiras->text(), QStringLiteral("Fogorvos 9h"));
+    }
+
+    // The weekday boxes and the alert's hour and minute sit on the chosen option's row.
+    void detailPanelsFollowTheChosenOption()
+    {
+        FixedClock clock(2026, 12, 9, 8, 0);
+        WizardFixture f;
+        f.open(WizardPreset::Todo);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.wizard));
+        const int dpi = f.wizard.logicalDpiY();
+        WizardFixture::type(f.wizard.Eleiras, "Edzés");
+        f.wizard.SBnext->click();
+        f.wizard.RBtip[0]->click();
+        f.wizard.PCism->setCurrentIndex(1);
+        for (int rule : {1, 2, 3, 1}) {
+            f.wizard.RBism[rule]->click();
+            QTRY_COMPARE(f.wizard.Pism_hetnapjai->y(), f.wizard.RBism[rule]->y() - 28 * dpi / 96);
+        }
+        f.wizard.CHBism[0]->click();
+        f.wizard.Eora->setText("7");
+        f.wizard.Eperc->setText("0");
+        f.wizard.SBnext->click();
+        for (int choice : {4, 3, 4}) {
+            f.wizard.RBalert[choice]->click();
+            QTRY_COMPARE(f.wizard.Palert_oraperc->y(), f.wizard.RBalert[choice]->y() - 8 * dpi / 96);
+        }
+        QVERIFY(f.wizard.Palert_nappalelotte->isVisible());
+        QVERIFY(f.wizard.Palert_nappalelotte->y() > f.wizard.Palert_oraperc->geometry().bottom());
+    }
+
     // A stored date no calendar has opens on today and the to-do can still be changed.
     void dateOutsideTheCalendarCanBeModified()
     {

@@ -3,6 +3,7 @@
 #include "model/ListRow.h"
 #include "model/TodoKind.h"
 #include "model/WhenText.h"
+#include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
 
 #include <QTest>
@@ -87,6 +88,46 @@ private slots:
         FixedClock clock(kMonday);
         const QString text = *WhenText(2, std::nullopt, std::nullopt, kMonday + 1);
         QVERIFY2(text.contains("tomorrow") && !text.contains("-ig"), qPrintable(text));
+    }
+
+    // The list sizes its "Mikor" column by this bound: no text of any kind,
+    // day or time may be wider, in any language.
+    void widestWhenTextBoundsEveryText_data()
+    {
+        AddShippedLanguageRows();
+    }
+
+    void widestWhenTextBoundsEveryText()
+    {
+        QFETCH(int, lcid);
+        TempProgramFolder folder(TempProgramFolder::WithLanguages);
+        Languages::instance().scanFolder(folder.path());
+        Languages::instance().setLanguage(lcid);
+        FixedClock clock(kMonday);
+        // Wide letters count double, so the bound must come from real shapes.
+        auto width = [](const QString& text) {
+            int w = 0;
+            for (QChar c : text)
+                w += (c.isUpper() || c == u'w' || c == u'm' || c.isDigit()) ? 2 : 1;
+            return w;
+        };
+        const int widest = WidestWhenText(width);
+        int longestSeen = 0;
+        for (int kind = 0; kind <= 5; ++kind) {
+            for (int from = -10; from <= 40; ++from) {
+                for (int until : {from, from + 1, from + 6, from + 9, from + 30}) {
+                    for (int hour : {0, 9, 12, 18, 23}) {
+                        const auto text =
+                            WhenText(kind, kMonday + from, dtv::encodeTime(hour, 58), kMonday + until);
+                        QVERIFY(text);
+                        QVERIFY2(width(*text) <= widest, qPrintable(*text));
+                        longestSeen = std::max(longestSeen, width(*text));
+                    }
+                }
+            }
+        }
+        // A bound far above every text would waste the list's room.
+        QVERIFY2(widest <= longestSeen + longestSeen / 4, qPrintable(QString::number(widest)));
     }
 
     void lengthText_data()

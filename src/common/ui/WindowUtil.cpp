@@ -13,9 +13,20 @@ void FitToScreen(QWidget* window)
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    window->move(area.topLeft());
-    window->resize(area.width(), area.height() - 60);
+    // Before the window manager has framed the window both rectangles agree.
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    window->setGeometry(
+        FittedClientArea(screen->geometry(), screen->availableGeometry(), margins));
+}
+
+QRect FittedClientArea(const QRect& screen, const QRect& available, const QMargins& frame)
+{
+    const int height = std::min(available.height(), screen.height() - 60);
+    const QRect outer(available.topLeft(), QSize(available.width(), height));
+    return outer.marginsRemoved(frame);
 }
 
 void MakeTopmost(QWidget* window)

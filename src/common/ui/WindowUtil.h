@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+
 #include <QObject>
 #include <QString>
 
@@ -12,8 +15,12 @@ template <class T> T* Named(T* widget, const QString& name)
     return widget;
 }
 
-// Places the window at the screen's top left, full width, height less 60 px.
+// Places the window, frame included, at the top left of the screen's free
+// area (without panels), full width, height less 60 px.
 void FitToScreen(QWidget* window);
+// The client area FitToScreen gives a window whose frame has `frame` margins.
+[[nodiscard]] QRect FittedClientArea(const QRect& screen, const QRect& available,
+                                     const QMargins& frame);
 // Keeps the window above all others without moving or resizing it.
 void MakeTopmost(QWidget* window);
 // Index of the default printer among the installed ones, -1 when there is none.
