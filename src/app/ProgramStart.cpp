@@ -6,6 +6,7 @@
 #include "common/ProgramPaths.h"
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
+#include "common/ui/Pictures.h"
 #include "dialogs/TFalert.h"
 #include "dialogs/TFtodo_varazslo.h"
 #include "storage/Database.h"
@@ -83,6 +84,7 @@ int RunZirpa(QApplication& app)
     channel.holdHandOffs();
 
     QApplication::setApplicationName(QStringLiteral("Zirpa"));
+    QApplication::setWindowIcon(Pictures::programIcon()); // every window and dialog
     QApplication::setQuitOnLastWindowClosed(false); // the program lives on in the tray
     TDM dm;
     TForm1 form(dm, folder);

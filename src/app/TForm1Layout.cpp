@@ -6,6 +6,7 @@
 #include "common/ui/Help.h"
 #include "common/ui/Launcher.h"
 #include "common/ui/Pictures.h"
+#include "common/ui/WindowUtil.h"
 #include "common/ui/TGomb.h"
 #include "storage/TDM.h"
 #include "views/FilterPanel.h"
@@ -238,7 +239,7 @@ void TForm1::buildShortcuts()
 
 void TForm1::retranslate()
 {
-    setLocale(Languages::instance().locale()); // calendars and pickers follow the language
+    ApplyLanguageLocale(this); // calendars and pickers follow the language
     SBuj->setText(textOf("SBuj.Caption", "Új t&eendő"));
     SBmodosit->setText(textOf("SBmodosit.Caption", "&Módosítás"));
     SBtorol->setText(textOf("SBtorol.Caption", "&Törlés"));

@@ -158,6 +158,8 @@ std::optional<QString> Languages::translatedConstant(QStringView name) const
 QString Languages::windowText(const QString& window, const QString& key,
                               const QString& hungarian) const
 {
+    if (m_requestObserver)
+        m_requestObserver(window, key, hungarian);
     if (!m_current)
         return hungarian;
     const auto section = m_current->windows.constFind(window);

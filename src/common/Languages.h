@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 inline constexpr int kHungarianLcid = 1038;
@@ -56,6 +57,13 @@ public:
     [[nodiscard]] QString windowText(const QString& window, const QString& key,
                                      const QString& hungarian) const;
 
+    // Told of every window text asked for, whatever the language; lets a test
+    // check that the language files hold every key the windows really use.
+    // An empty function removes the observer.
+    using RequestObserver =
+        std::function<void(const QString& window, const QString& key, const QString& hungarian)>;
+    void setRequestObserver(RequestObserver observer) { m_requestObserver = std::move(observer); }
+
 signals:
     void languageChanged();
 
@@ -66,4 +74,5 @@ private:
     int m_currentLcid = kHungarianLcid;
     const LanguageFile* m_current = nullptr;
     QLocale m_locale;
+    RequestObserver m_requestObserver;
 };

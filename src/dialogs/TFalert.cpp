@@ -171,7 +171,7 @@ void TFalert::buildLayout()
 
 void TFalert::retranslate()
 {
-    setLocale(Languages::instance().locale()); // calendars and pickers follow the language
+    ApplyLanguageLocale(this); // calendars and pickers follow the language
     setWindowTitle(textOf("Falert.Caption", "Figyelmeztetés"));
     Label2->setText(textOf("Label2.Caption", "Időpont:"));
     Label3->setText(textOf("Label3.Caption", "Ügyintéző:"));

@@ -278,7 +278,7 @@ QWidget* TFtodo_varazslo::buildPage3()
     Pism_hetnapjai = panel(QStringLiteral("Pism_hetnapjai"), recurring);
     auto* days = new QGridLayout(Pism_hetnapjai);
     for (int d = 0; d < 7; ++d) {
-        auto* label = new QLabel(QString::fromUtf8(kDayLabels[d]), Pism_hetnapjai);
+        auto* label = Named(new QLabel(Pism_hetnapjai), QStringLiteral("LCHBism_%1").arg(d + 1));
         if (d >= 5)
             label->setStyleSheet(QStringLiteral("color: maroon;"));
         CHBism[d] = Named(new QCheckBox(Pism_hetnapjai), QStringLiteral("CHBism_%1").arg(d + 1));
@@ -486,7 +486,7 @@ QWidget* TFtodo_varazslo::buildPage5()
 
 void TFtodo_varazslo::retranslate()
 {
-    setLocale(Languages::instance().locale()); // calendars and pickers follow the language
+    ApplyLanguageLocale(this); // calendars and pickers follow the language
     const char* const pages[] = {"Leírás", "Típus", "Dátum, idő", "Figyelmeztetés", "Befejezés"};
     for (int i = 0; i < 5; ++i)
         routeMap->item(i)->setText(t(QStringLiteral("W.Pages[%1].Caption").arg(i), pages[i]));
@@ -532,8 +532,11 @@ void TFtodo_varazslo::retranslate()
         RBism[i]->setText(t(RBism[i]->objectName() + QStringLiteral(".Caption"), kIsmCaptions[i]));
         RBism[i]->setToolTip(t(RBism[i]->objectName() + QStringLiteral(".Hint"), kIsmHints[i]));
     }
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < 7; ++d) {
         CHBism[d]->setToolTip(t(CHBism[d]->objectName() + QStringLiteral(".Hint"), kDayHints[d]));
+        const QString label = QStringLiteral("LCHBism_%1").arg(d + 1);
+        findChild<QLabel*>(label)->setText(t(label + QStringLiteral(".Caption"), kDayLabels[d]));
+    }
     findChild<QLabel*>(QStringLiteral("Lism_havonta1"))
         ->setText(t(QStringLiteral("Lism_havonta1.Caption"), "minden hónap"));
     findChild<QLabel*>(QStringLiteral("Lism_havonta2"))

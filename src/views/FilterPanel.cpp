@@ -287,7 +287,7 @@ void FilterPanel::retranslate()
     Pstatus_o->setToolTip(textOf(
         "Pstatus_o.Hint", "leszűrt teendők összegzése\n(teendők száma, időtartamok összege)"));
     Pstatus_o0->setText(textOf("Pstatus_o.Panels[0].Text", "Összesítés:"));
-    DTP->setLocale(Languages::instance().locale());
+    ApplyLanguageLocale(DTP);
     if (LBszur_kategoria->count() > 0)
         LBszur_kategoria->item(0)->setText(ConstText(u"SXZirpaAll"));
 }

@@ -15,6 +15,7 @@
 #include "views/TodoListModel.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -458,6 +459,8 @@ private slots:
         QVERIFY(categories->item(0)->text() != QStringLiteral("- mind -"));
         QCOMPARE(w.form->SBtorol->text(), QStringLiteral("De&lete"));
         QCOMPARE(w.form->PCnezet->tabText(0), QStringLiteral("List view"));
+        // US English starts its weeks on Sunday; the diary's weeks stay Monday to Sunday.
+        QCOMPARE(w.form->filterPanel->DTP->firstDayOfWeek(), Qt::Monday);
         QVERIFY(w.form->filterPanel->CBorder->itemText(0) !=
                 QStringLiteral("felül a hamarabb lejáró"));
     }

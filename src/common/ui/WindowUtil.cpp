@@ -1,7 +1,9 @@
 #include "common/ui/WindowUtil.h"
 
+#include "common/Languages.h"
 #include "common/TextUtil.h"
 
+#include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPrinterInfo>
@@ -27,6 +29,17 @@ QRect FittedClientArea(const QRect& screen, const QRect& available, const QMargi
     const int height = std::min(available.height(), screen.height() - 60);
     const QRect outer(available.topLeft(), QSize(available.width(), height));
     return outer.marginsRemoved(frame);
+}
+
+void ApplyLanguageLocale(QWidget* window)
+{
+    window->setLocale(Languages::instance().locale());
+    // A calendar takes its first weekday from the locale (Sunday in US English).
+    QList<QCalendarWidget*> calendars = window->findChildren<QCalendarWidget*>();
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(window))
+        calendars.append(calendar);
+    for (QCalendarWidget* calendar : calendars)
+        calendar->setFirstDayOfWeek(Qt::Monday);
 }
 
 void MakeTopmost(QWidget* window)

@@ -21,6 +21,9 @@ void FitToScreen(QWidget* window);
 // The client area FitToScreen gives a window whose frame has `frame` margins.
 [[nodiscard]] QRect FittedClientArea(const QRect& screen, const QRect& available,
                                      const QMargins& frame);
+// Gives the window the current language's locale (names, formats) while its
+// calendars keep weeks that run Monday to Sunday, as the diary's weeks do.
+void ApplyLanguageLocale(QWidget* window);
 // Keeps the window above all others without moving or resizing it.
 void MakeTopmost(QWidget* window);
 // Index of the default printer among the installed ones, -1 when there is none.

@@ -306,6 +306,34 @@ private slots:
         }
     }
 
+    // The whole window, frame included, lies in the screen's free area: a
+    // panel at the top or a frame never pushes an edge off the screen.
+    void fittedClientArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("client");
+        const QMargins frame(5, 25, 5, 5);
+        QTest::newRow("whole screen, no frame yet")
+            << QRect(0, 0, 1920, 1080) << QMargins() << QRect(0, 0, 1920, 1020);
+        QTest::newRow("whole screen, framed")
+            << QRect(0, 0, 1920, 1080) << frame << QRect(5, 25, 1910, 990);
+        QTest::newRow("panel at the top")
+            << QRect(0, 30, 1920, 1050) << frame << QRect(5, 55, 1910, 990);
+        QTest::newRow("tall panel at the bottom")
+            << QRect(0, 0, 1920, 980) << frame << QRect(5, 25, 1910, 950);
+    }
+
+    void fittedClientArea()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, client);
+        const QRect fitted = FittedClientArea(QRect(0, 0, 1920, 1080), available, frame);
+        QCOMPARE(fitted, client);
+        QVERIFY(available.contains(fitted.marginsAdded(frame)));
+    }
+
     void helpKeyPressesVisibleHelpButton()
     {
         QWidget window;
