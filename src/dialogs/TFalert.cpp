@@ -317,8 +317,11 @@ void TFalert::SBnincsmegelintezveClick()
     Llejar->setVisible(anyRed);
     SBnincsmegelintezve->hide();
     Plegkozelebb->show();
+    // Up by 80 px as it grows: in client coordinates, which are known at once,
+    // where the frame's position may not be reported yet.
+    const QRect area = geometry();
     setFixedHeight(kLongHeight);
-    move(x(), y() - 80);
+    setGeometry(area.x(), area.y() - 80, area.width(), kLongHeight);
 }
 
 void TFalert::RGClick(int index)

@@ -130,8 +130,8 @@ TFtodo_varazslo::TFtodo_varazslo(TDM& dm, QWidget* parent) : QDialog(parent), m_
     connect(SBsugo, &QToolButton::clicked, this, [this] { ShowHelpTopic(helpTopic()); });
     connect(ErunBrowse, &QToolButton::clicked, this, [this] {
         const QString path =
-            CurrentPrompter().openFileName(this, QStringLiteral("Tallózás"), ExistingBrowseFolder(),
-                                           QStringLiteral("Minden fájl (*)"));
+            CurrentPrompter().openFileName(this, m_browseTitle, ExistingBrowseFolder(),
+                                           m_browseFilter);
         if (!path.isEmpty())
             Erun->setText(path);
     });

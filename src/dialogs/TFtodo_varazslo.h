@@ -187,4 +187,7 @@ private:
     WizardRequest m_request;
     bool m_datePageShown = false;
     bool m_loading = false;
+    // The browse dialog's title and filter, in the current language.
+    QString m_browseTitle;
+    QString m_browseFilter;
 };

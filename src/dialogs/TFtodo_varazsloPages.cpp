@@ -487,6 +487,8 @@ QWidget* TFtodo_varazslo::buildPage5()
 void TFtodo_varazslo::retranslate()
 {
     ApplyLanguageLocale(this); // calendars and pickers follow the language
+    m_browseTitle = t(QStringLiteral("OpenDialog1.Title"), "Tallózás");
+    m_browseFilter = t(QStringLiteral("OpenDialog1.Filter"), "Minden fájl (*)");
     const char* const pages[] = {"Leírás", "Típus", "Dátum, idő", "Figyelmeztetés", "Befejezés"};
     for (int i = 0; i < 5; ++i)
         routeMap->item(i)->setText(t(QStringLiteral("W.Pages[%1].Caption").arg(i), pages[i]));

@@ -131,8 +131,13 @@ private slots:
         QCOMPARE(f.window.height(), TFalert::kShortHeight);
         QVERIFY(f.window.Plegkozelebb->isHidden());
 
+        // Answered only by its buttons: the window manager is asked for no close box.
+        QVERIFY(f.window.windowFlags() & Qt::CustomizeWindowHint);
+        QVERIFY(!(f.window.windowFlags() & Qt::WindowCloseButtonHint));
+        const int top = f.window.geometry().top();
         QTest::mouseClick(f.window.SBnincsmegelintezve, Qt::LeftButton);
         QCOMPARE(f.window.height(), TFalert::kLongHeight);
+        QCOMPARE(f.window.geometry().top(), top - 80);
         QVERIFY(f.window.SBnincsmegelintezve->isHidden());
         QVERIFY(f.window.Llejar->isVisible());
         QCOMPARE(f.window.RGButtons->buttons().size(), 8);
