@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDirIterator>
+#include <QSet>
+#include <QFileInfo>
+#include <QFile>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -184,6 +188,33 @@ private slots:
         languages.setLanguage(1033);
         QCOMPARE(DurationText(150), QStringLiteral("2.5 óra"));
         QCOMPARE(FormatLocalDateTime("dddd", dtv::encode(2026, 12, 13)), QStringLiteral("Sunday"));
+    }
+
+    // A constant the code names but the built-in table lacks would show as an
+    // empty text in every language: each one the sources name must be there.
+    void everyConstantTheCodeNamesIsBuiltIn()
+    {
+        QSet<QString> builtIn;
+        for (const BuiltinText& entry : BuiltinTexts())
+            builtIn.insert(QString::fromLatin1(entry.name));
+        static const QRegularExpression constantName(QStringLiteral(R"re(u"(S[A-Z][A-Za-z0-9_]+)")re"));
+        QStringList missing;
+        int named = 0;
+        QDirIterator sources(TempProgramFolder::sourceData(QStringLiteral("../src")),
+                             {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile file(sources.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& m : constantName.globalMatch(code)) {
+                ++named;
+                if (!builtIn.contains(m.captured(1)))
+                    missing << QFileInfo(file.fileName()).fileName() + u':' + m.captured(1);
+            }
+        }
+        QVERIFY2(named > 100, "the sources were not found");
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
     // The shipped files must translate every constant and keep its placeholders
