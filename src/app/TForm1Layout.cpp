@@ -34,10 +34,7 @@ TGomb* toolbarButton(const char* name, const char* picture, QWidget* parent)
 {
     auto* button =
         new TGomb(QLatin1StringView(name), Pictures::button(QLatin1StringView(picture)), parent);
-    // At least the classic 100 x 40; wider where a language's caption needs it.
-    button->setMinimumSize(TGomb::kDefaultWidth, TGomb::kDefaultHeight);
-    button->setFixedHeight(TGomb::kDefaultHeight);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->keepAtLeast({TGomb::kDefaultWidth, TGomb::kDefaultHeight});
     return button;
 }
 

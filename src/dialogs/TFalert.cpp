@@ -132,7 +132,7 @@ void TFalert::buildLayout()
     SBelintezve =
         new TGomb(QStringLiteral("SBelintezve"), Pictures::button(QStringLiteral("ok")), this);
     for (TGomb* b : {SBnincsmegelintezve, SBelintezve})
-        b->setFixedSize(120, 40);
+        b->keepAtLeast({120, TGomb::kDefaultHeight});
     buttons->addWidget(SBnincsmegelintezve);
     buttons->addStretch(1);
     buttons->addWidget(SBelintezve);

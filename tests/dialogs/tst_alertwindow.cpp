@@ -9,6 +9,7 @@
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "support/RecordingPrompter.h"
+#include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
 
@@ -146,6 +147,23 @@ private slots:
         QVERIFY(!f.choice(7)->property("red").toBool());
         QCOMPARE(f.choice(7)->text(), QStringLiteral("amikor lejár"));
         QVERIFY(f.window.RGButtons->checkedButton() == nullptr);
+    }
+
+    // Both answers are read whole in every language.
+    void answerButtonsFitTheirCaptions_data() { AddShippedLanguageRows(); }
+
+    void answerButtonsFitTheirCaptions()
+    {
+        QFETCH(int, lcid);
+        FixedClock clock(2026, 12, 9, 13, 58);
+        AlertFixture f;
+        Languages::instance().scanFolder(TempProgramFolder::sourceData(QString()));
+        Languages::instance().setLanguage(lcid);
+        f.show(f.add(meeting(dtv::encode(2026, 12, 9), dtv::encodeTime(14, 0))));
+        for (TGomb* button : {f.window.SBnincsmegelintezve, f.window.SBelintezve}) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            QVERIFY(button->width() >= 120);
+        }
     }
 
     void choicesStoreTheNextReminder_data()

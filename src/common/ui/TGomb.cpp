@@ -12,3 +12,10 @@ TGomb::TGomb(const QString& objectName, const QIcon& picture, QWidget* parent) :
     setObjectName(objectName);
     setIcon(picture);
 }
+
+void TGomb::keepAtLeast(QSize minimum)
+{
+    setMinimumSize(minimum);
+    setFixedHeight(minimum.height());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}

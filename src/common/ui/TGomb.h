@@ -12,6 +12,10 @@ public:
     explicit TGomb(QWidget* parent = nullptr);
     TGomb(const QString& objectName, const QIcon& picture, QWidget* parent = nullptr);
 
+    // At least `minimum`, wider where the caption of a language needs it,
+    // never taller: the button's row keeps its height in every language.
+    void keepAtLeast(QSize minimum);
+
     static constexpr int kDefaultWidth = 100;
     static constexpr int kDefaultHeight = 40;
 };
