@@ -102,17 +102,19 @@ void walkMonths(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue
                 const QDate& r)
 {
     const bool interval = kind == 4;
-    if (!validDayOfMonth(rule.ism_nap))
+    // A point rule without its day falls on the last day of each month.
+    const std::optional<int> day = !interval && !rule.ism_nap ? std::optional<int>(31) : rule.ism_nap;
+    if (!validDayOfMonth(day))
         return;
     if (interval && rule.ism_nap_ig &&
-        (!validDayOfMonth(rule.ism_nap_ig) || *rule.ism_nap_ig < *rule.ism_nap))
+        (!validDayOfMonth(rule.ism_nap_ig) || *rule.ism_nap_ig < *day))
         return;
     const QDate qDate = dtv::toDate(q);
     QDate month(qDate.year(), qDate.month(), 1);
-    if (!(dtv::fromDate(clampedDay(month.year(), month.month(), *rule.ism_nap)) + a > q))
+    if (!(dtv::fromDate(clampedDay(month.year(), month.month(), *day)) + a > q))
         month = month.addMonths(1);
     for (;; month = month.addMonths(1)) {
-        const QDate first = clampedDay(month.year(), month.month(), *rule.ism_nap);
+        const QDate first = clampedDay(month.year(), month.month(), *day);
         if (first > r)
             return;
         const QDate last =

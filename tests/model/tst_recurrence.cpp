@@ -41,6 +41,11 @@ tism monthly(int first, std::optional<int> last = std::nullopt)
     return r;
 }
 
+tism monthlyWithoutDay()
+{
+    return rule(5);
+}
+
 tism yearly(int month, int day, std::optional<int> lastMonth = std::nullopt,
             std::optional<int> lastDay = std::nullopt)
 {
@@ -158,6 +163,14 @@ private slots:
             << 0 << monthly(31) << at(2026, 2, 28, 10, 0, 1) << ten << false << "2026-03-31";
         QTest::newRow("31st after March gives 30 April")
             << 0 << monthly(31) << at(2026, 3, 31, 10, 0, 1) << ten << false << "2026-04-30";
+        // A point rule stored without its day falls on each month's last day.
+        QTest::newRow("monthly without a day, kind 0")
+            << 0 << monthlyWithoutDay() << at(2026, 1, 31, 10, 0, 1) << ten << false << "2026-02-28";
+        QTest::newRow("monthly without a day, kind 1")
+            << 1 << monthlyWithoutDay() << afterDay(2026, 3, 31) << kEndOfDay << false
+            << "2026-04-30";
+        QTest::newRow("monthly without a day, mid-month")
+            << 0 << monthlyWithoutDay() << at(2026, 2, 10, 9, 0) << ten << false << "2026-02-28";
         QTest::newRow("yearly 29 February")
             << 1 << yearly(2, 29) << afterDay(2028, 2, 29) << kEndOfDay << false << "2029-02-28";
         QTest::newRow("yearly 29 February, next leap year")
@@ -246,6 +259,7 @@ private slots:
         QTest::newRow("unknown type") << 1 << rule(9);
         QTest::newRow("day 0") << 1 << monthly(0);
         QTest::newRow("day 40") << 1 << monthly(40);
+        QTest::newRow("interval without its first day") << 4 << monthlyWithoutDay();
         QTest::newRow("month 13") << 1 << yearly(13, 1);
         QTest::newRow("no type") << 1 << tism{};
         QTest::newRow("daily is no interval rule") << 4 << rule(1);
