@@ -4,6 +4,7 @@
 #include "common/DateFormat.h"
 #include "common/Languages.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramVersion.h"
 #include "common/TextConstants.h"
 #include "common/ZirpaError.h"
 #include "common/ui/ErrorBoundary.h"
@@ -68,7 +69,7 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     setWindowIcon(Pictures::programIcon());
 
     Frissit1.ExeName = QStringLiteral("zirpa");
-    Frissit1.Verzio = QStringLiteral("2.20");
+    Frissit1.Verzio = QStringLiteral(ZIRPA_VERSION_TEXT);
     Frissit1.Sugo_cid = 280;
     Frissit1.OnNeedChangeDB = [this](int from, int to, bool& repair) {
         Frissit1NeedChangeDB(from, to, repair);

@@ -14,6 +14,7 @@
 #include "integration/TRecPlay.h"
 #include "model/AlertChoices.h"
 #include "model/Completion.h"
+#include "model/TodoRecord.h"
 #include "model/WhenText.h"
 #include "storage/Query.h"
 #include "storage/Settings.h"
@@ -232,24 +233,21 @@ void TFalert::FormShow()
         TableCursor& t = m_dm.Ttodoalert;
         t.open();
         if (t.locate(QStringLiteral("id"), m_todoId)) {
-            const auto datumTol = OptionalMoment(t.value(QStringLiteral("datum_tol")));
-            const auto idoTol = OptionalMoment(t.value(QStringLiteral("ido_tol")));
-            const auto datumIg = OptionalMoment(t.value(QStringLiteral("datum_ig")));
-            const auto idoIg = OptionalMoment(t.value(QStringLiteral("ido_ig")));
-            m_kind = t.value(QStringLiteral("tip")).toInt();
-            Lmikor->setText(WhenText(m_kind, datumTol, idoTol, datumIg).value_or(QString()));
-            Lugyintezo->setText(t.value(QStringLiteral("ugyintezo")).toString());
-            const QVariant category = t.value(QStringLiteral("kategoria"));
-            if (!category.isNull() && category.toLongLong() >= 0) {
+            const TodoRecord todo = ReadTodoRecord(t);
+            m_kind = todo.kindValue();
+            Lmikor->setText(WhenText(m_kind, todo.datum_tol, todo.ido_tol, todo.datum_ig)
+                                .value_or(QString()));
+            Lugyintezo->setText(todo.ugyintezo.value_or(QString()));
+            if (todo.kategoria && *todo.kategoria >= 0) {
                 Query q1(m_dm.DB);
                 q1.setSql(QStringLiteral("SELECT nev FROM kategoria WHERE id=:id"));
-                q1.setParam(QStringLiteral("id"), category.toLongLong());
+                q1.setParam(QStringLiteral("id"), *todo.kategoria);
                 q1.open();
                 if (!q1.eof())
                     Lkategoria->setText(q1.value(QStringLiteral("nev")).toString());
             }
-            Lleiras->setText(t.value(QStringLiteral("leiras")).toString());
-            m_deadline = AlertDeadline(datumIg, idoIg);
+            Lleiras->setText(todo.leiras.value_or(QString()));
+            m_deadline = AlertDeadline(todo.datum_ig, todo.ido_ig);
             if (sounds)
                 RecPlay1->LoadFromField(QStringLiteral("hang"));
         }

@@ -10,6 +10,7 @@
 #include "common/TextUtil.h"
 #include "common/ZirpaError.h"
 #include "common/ui/Help.h"
+#include "model/TodoRecord.h"
 #include "common/ui/MessageBoxes.h"
 #include "common/ui/Pictures.h"
 #include "common/ui/Prompter.h"
@@ -375,29 +376,27 @@ void TFtodo_varazslo::loadRow(qint64 id)
             t.close();
             return;
         }
+        const TodoRecord todo = ReadTodoRecord(t);
         if (m_request.preset == WizardPreset::ProgramRun) {
-            Erun->setText(t.value(QStringLiteral("run")).toString());
+            Erun->setText(todo.run.value_or(QString()));
             Eleiras->clear();
         } else {
-            Eleiras->setText(t.value(QStringLiteral("leiras")).toString());
+            Eleiras->setText(todo.leiras.value_or(QString()));
         }
-        Eugyintezo->setText(t.value(QStringLiteral("ugyintezo")).toString());
-        setDuration(IntOr(t.value(QStringLiteral("duration")), 0));
-        FillCategoryCombo(IntOr(t.value(QStringLiteral("kategoria")), -1));
+        Eugyintezo->setText(todo.ugyintezo.value_or(QString()));
+        setDuration(todo.duration.value_or(0));
+        FillCategoryCombo(int(todo.kategoria.value_or(-1)));
         if (m_request.preset != WizardPreset::ProgramRun)
             RecPlay1->LoadFromField(QStringLiteral("hang"));
-        CHBfontos->setChecked(IntOr(t.value(QStringLiteral("prioritas")), 3) == 5);
-        const int kind = IntOr(t.value(QStringLiteral("tip")), -1);
+        CHBfontos->setChecked(todo.prioritas.value_or(3) == 5);
+        const int kind = todo.tip ? int(*todo.tip) : -1;
         if (kind >= 0 && kind <= 5)
             RBtip[kind]->setChecked(true);
 
         // A date that is missing or no real date opens on today.
-        const QDate from =
-            dtv::toDate(OptionalMoment(t.value(QStringLiteral("datum_tol"))).value_or(Today()));
-        const QDate until =
-            dtv::toDate(OptionalMoment(t.value(QStringLiteral("datum_ig"))).value_or(Today()));
-        const QTime time =
-            dtv::toTime(OptionalMoment(t.value(QStringLiteral("ido_tol"))).value_or(0));
+        const QDate from = dtv::toDate(todo.datum_tol.value_or(Today()));
+        const QDate until = dtv::toDate(todo.datum_ig.value_or(Today()));
+        const QTime time = dtv::toTime(todo.ido_tol.value_or(0));
         if (kind == 0) {
             DTP->setSelectedDate(from);
             Eora->setText(QString::number(time.hour()));
@@ -411,19 +410,20 @@ void TFtodo_varazslo::loadRow(qint64 id)
             DTPig->setSelectedDate(until);
         }
 
-        const int ismTip = IntOr(t.value(QStringLiteral("ism_tip")), 0);
-        const int nap = IntOr(t.value(QStringLiteral("ism_nap")), 0);
-        const int napIg = IntOr(t.value(QStringLiteral("ism_nap_ig")), 0);
-        const int ho = IntOr(t.value(QStringLiteral("ism_ho")), 0);
-        const int hoIg = IntOr(t.value(QStringLiteral("ism_ho_ig")), 0);
-        const int hetnap = IntOr(t.value(QStringLiteral("ism_hetnap")), 0);
-        const int hetnapIg = IntOr(t.value(QStringLiteral("ism_hetnap_ig")), 0);
+        const tism& rule = todo.rule;
+        const int ismTip = rule.ism_tip.value_or(0);
+        const int nap = rule.ism_nap.value_or(0);
+        const int napIg = rule.ism_nap_ig.value_or(0);
+        const int ho = rule.ism_ho.value_or(0);
+        const int hoIg = rule.ism_ho_ig.value_or(0);
+        const int hetnap = rule.ism_hetnap.value_or(0);
+        const int hetnapIg = rule.ism_hetnap_ig.value_or(0);
         if ((kind == 0 || kind == 1) && ismTip > 0 && ismTip <= 6) {
             PCism->setCurrentIndex(1);
             RBism[ismTip - 1]->setChecked(true);
             if (ismTip == 2) {
                 for (int d = 0; d < 7; ++d)
-                    CHBism[d]->setChecked(t.value(QStringLiteral("ism_hn%1").arg(d + 1)).toBool());
+                    CHBism[d]->setChecked(rule.hn[size_t(d)]);
             } else if ((ismTip == 3 || ismTip == 4) && hetnap >= 1 && hetnap <= 7) {
                 CHBism[hetnap - 1]->setChecked(true);
             } else if (ismTip == 5) {
@@ -449,10 +449,9 @@ void TFtodo_varazslo::loadRow(qint64 id)
             }
         }
 
-        const int alertTip = IntOr(t.value(QStringLiteral("alert_tip")), 0);
-        const int elotte = IntOr(t.value(QStringLiteral("alert_elotte")), 0);
-        const QTime alertTime =
-            dtv::toTime(OptionalMoment(t.value(QStringLiteral("alert_ido"))).value_or(0));
+        const int alertTip = todo.alert_tip.value_or(0);
+        const int elotte = todo.alert_elotte.value_or(0);
+        const QTime alertTime = dtv::toTime(todo.alert_ido.value_or(0));
         if (alertTip == 1 && elotte != 0) {
             RBalert[2]->setChecked(true);
             const auto [unit, number] = LeadInUnits(elotte);
@@ -465,12 +464,11 @@ void TFtodo_varazslo::loadRow(qint64 id)
             Ealert_ora->setText(QString::number(alertTime.hour()));
             Ealert_perc->setText(QString::number(alertTime.minute()));
             if (alertTip == 3)
-                Ealert_nappalelotte->setText(
-                    QString::number(IntOr(t.value(QStringLiteral("alert_nappalelotte")), 1)));
+                Ealert_nappalelotte->setText(QString::number(todo.alert_nappalelotte.value_or(1)));
         }
-        if (t.value(QStringLiteral("alert_volt")).toBool()) {
+        if (todo.alert_volt.value_or(false)) {
             Palert_next->show();
-            const auto next = OptionalMoment(t.value(QStringLiteral("alert_next")));
+            const auto next = todo.alert_next;
             CHBalert_next->setChecked(next && *next != 0);
             if (next && *next != 0) {
                 DTPalert_next_datum->setDate(dtv::toDate(*next));

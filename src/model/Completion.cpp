@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "model/Alerts.h"
 #include "model/Recurrence.h"
+#include "model/TodoRecord.h"
 #include "storage/TDM.h"
 #include "storage/Transaction.h"
 
@@ -67,9 +68,10 @@ CompletionResult CompleteTodo(TDM& dm)
     t.post();
 
     CompletionResult result;
-    const qint64 id = t.value(QStringLiteral("id")).toLongLong();
-    const qint64 base = OptionalInt(t.value(QStringLiteral("alapjan"))).value_or(-1);
-    if (OptionalInt(t.value(QStringLiteral("ism_tip"))).value_or(0) <= 0) {
+    const TodoRecord todo = ReadTodoRecord(t);
+    const qint64 id = todo.id;
+    const qint64 base = todo.alapjan.value_or(-1);
+    if (todo.rule.ism_tip.value_or(0) <= 0) {
         transaction.commit();
         return result;
     }
@@ -79,8 +81,8 @@ CompletionResult CompleteTodo(TDM& dm)
     {
         TableCursor todoGen(dm.DB, QStringLiteral("todo"));
         todoGen.open();
-        const std::optional<double> from = OptionalMoment(t.value(QStringLiteral("datum_ig")));
-        ListOccurrences(todoGen, next, id, true, RecurrenceHorizon(from.value_or(Today())));
+        ListOccurrences(todoGen, next, id, true,
+                        RecurrenceHorizon(todo.datum_ig.value_or(Today())));
         todoGen.close();
     }
     if (next.isEmpty()) {
@@ -89,12 +91,9 @@ CompletionResult CompleteTodo(TDM& dm)
     }
     const Ttolig& n = next.first();
 
-    const int tip = OptionalInt(t.value(QStringLiteral("tip"))).value_or(0);
-    const auto alertNext = ComputeAlertNext(
-        tip, n.datum_tol, n.ido_tol, n.datum_ig, OptionalInt(t.value(QStringLiteral("alert_tip"))),
-        OptionalInt(t.value(QStringLiteral("alert_elotte"))),
-        OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
-        OptionalMoment(t.value(QStringLiteral("alert_ido"))));
+    const auto alertNext =
+        ComputeAlertNext(todo.kindValue(), n.datum_tol, n.ido_tol, n.datum_ig, todo.alert_tip,
+                         todo.alert_elotte, todo.alert_nappalelotte, todo.alert_ido);
 
     Query& copy = dm.Qcopy;
     copy.setSql(kCopyStatement);

@@ -192,21 +192,6 @@ void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, Date
         walkYears(out, rule, kind, q, a, r);
 }
 
-tism ReadRule(const TableCursor& todo)
-{
-    tism rule;
-    rule.ism_tip = OptionalInt(todo.value(QStringLiteral("ism_tip")));
-    rule.ism_ho = OptionalInt(todo.value(QStringLiteral("ism_ho")));
-    rule.ism_ho_ig = OptionalInt(todo.value(QStringLiteral("ism_ho_ig")));
-    rule.ism_nap = OptionalInt(todo.value(QStringLiteral("ism_nap")));
-    rule.ism_nap_ig = OptionalInt(todo.value(QStringLiteral("ism_nap_ig")));
-    rule.ism_hetnap = OptionalInt(todo.value(QStringLiteral("ism_hetnap")));
-    rule.ism_hetnap_ig = OptionalInt(todo.value(QStringLiteral("ism_hetnap_ig")));
-    for (int d = 0; d < 7; ++d)
-        rule.hn[size_t(d)] = todo.value(QStringLiteral("ism_hn%1").arg(d + 1)).toBool();
-    return rule;
-}
-
 void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, bool firstOnly,
                      DateTimeValue rangeEnd)
 {

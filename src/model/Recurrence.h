@@ -25,6 +25,7 @@ struct tism
 {
     std::optional<int> ism_tip, ism_ho, ism_ho_ig, ism_nap, ism_nap_ig, ism_hetnap, ism_hetnap_ig;
     std::array<bool, 7> hn{}; // ism_hn1 (Monday) .. ism_hn7 (Sunday)
+    bool operator==(const tism&) const = default;
 };
 
 // One occurrence: the four date fields, and 1 for the stored row, 2 for a computed one.

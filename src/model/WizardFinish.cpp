@@ -7,17 +7,13 @@
 #include "common/TextUtil.h"
 #include "common/ZirpaError.h"
 #include "model/Alerts.h"
+#include "model/TodoRecord.h"
 #include "storage/NameDays.h"
 #include "storage/Query.h"
 #include "storage/TDM.h"
 #include "storage/Transaction.h"
 
 namespace {
-
-QVariant orNull(const std::optional<int>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
 
 QString descriptionOf(const WizardValues& values, const NameDayEntry* entry)
 {
@@ -62,17 +58,6 @@ void writeCategory(TDM& dm, TableCursor& t, const WizardValues& values)
             t.setValue(QStringLiteral("kategoria"), q.value(QStringLiteral("id")));
     } catch (const ZirpaError&) {
         // a category that cannot be looked up leaves the field as it was
-    }
-}
-
-void writeMoment(TableCursor& t, const char* dateField, const char* timeField, DateTimeValue moment)
-{
-    if (moment == 0) {
-        t.setValue(QLatin1StringView(dateField), QVariant());
-        t.setValue(QLatin1StringView(timeField), QVariant());
-    } else {
-        t.setValue(QLatin1StringView(dateField), dtv::datePart(moment));
-        t.setValue(QLatin1StringView(timeField), dtv::timeToSecond(moment));
     }
 }
 
@@ -123,19 +108,6 @@ void writeAlert(TableCursor& t, const WizardValues& values, int kind)
     t.setValue(QStringLiteral("alert_next"), next ? QVariant(*next) : QVariant());
 }
 
-void writeRule(TableCursor& t, const tism& rule)
-{
-    t.setValue(QStringLiteral("ism_tip"), rule.ism_tip.value_or(0));
-    t.setValue(QStringLiteral("ism_ho"), orNull(rule.ism_ho));
-    t.setValue(QStringLiteral("ism_ho_ig"), orNull(rule.ism_ho_ig));
-    t.setValue(QStringLiteral("ism_nap"), orNull(rule.ism_nap));
-    t.setValue(QStringLiteral("ism_nap_ig"), orNull(rule.ism_nap_ig));
-    t.setValue(QStringLiteral("ism_hetnap"), orNull(rule.ism_hetnap));
-    t.setValue(QStringLiteral("ism_hetnap_ig"), orNull(rule.ism_hetnap_ig));
-    for (int d = 0; d < 7; ++d)
-        t.setValue(QStringLiteral("ism_hn%1").arg(d + 1), rule.hn[size_t(d)]);
-}
-
 // One row; false when the row to modify is gone.
 bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, const QDate& nameDay)
 {
@@ -167,8 +139,14 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
         t.setValue(QStringLiteral("datum_ig"), day);
         t.setValue(QStringLiteral("ido_ig"), dtv::kEndOfDay);
     } else if (values.datePageShown || kind == 5) {
-        writeMoment(t, "datum_tol", "ido_tol", kind == 5 ? 0 : values.spanStart);
-        writeMoment(t, "datum_ig", "ido_ig", kind == 5 ? 0 : values.spanEnd);
+        // Kind 5 has no dates; a zero moment is no moment either.
+        auto momentOf = [kind](DateTimeValue v) {
+            return kind == 5 || v == 0 ? std::nullopt : std::optional<DateTimeValue>(v);
+        };
+        WriteMoment(t, QStringLiteral("datum_tol"), QStringLiteral("ido_tol"),
+                    momentOf(values.spanStart));
+        WriteMoment(t, QStringLiteral("datum_ig"), QStringLiteral("ido_ig"),
+                    momentOf(values.spanEnd));
     }
     writeAlert(t, values, kind);
 
@@ -177,9 +155,9 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
         yearly.ism_tip = 6;
         yearly.ism_ho = nameDay.month();
         yearly.ism_nap = nameDay.day();
-        writeRule(t, yearly);
+        WriteRule(t, yearly);
     } else {
-        writeRule(t, kind == 5 ? tism{0, {}, {}, {}, {}, {}, {}, {}} : values.rule);
+        WriteRule(t, kind == 5 ? tism{0, {}, {}, {}, {}, {}, {}, {}} : values.rule);
     }
     t.post();
     return true;
