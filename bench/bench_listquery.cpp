@@ -5,7 +5,7 @@
 #include "storage/SchemaScript.h"
 #include "storage/TDM.h"
 #include "storage/Transaction.h"
-#include "views/ListQuery.h"
+#include "model/ListQuery.h"
 #include "views/TodoListModel.h"
 
 #include <QApplication>

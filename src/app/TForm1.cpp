@@ -22,7 +22,7 @@
 #include "storage/TDM.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
-#include "views/TodoCommands.h"
+#include "model/TodoCommands.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

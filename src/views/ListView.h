@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/ColumnWidthStore.h"
-#include "views/ListQuery.h"
+#include "model/ListQuery.h"
 
 #include <QHash>
 #include <QWidget>

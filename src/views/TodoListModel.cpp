@@ -195,22 +195,15 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
 
 QVariant TodoListModel::whenCellBackground(const Row& r) const
 {
-    const auto day = OptionalMoment(r.fields.value(QStringLiteral("datum_ig")));
-    const auto time = OptionalMoment(r.fields.value(QStringLiteral("ido_ig")));
-    if (!day || !time)
-        return {};
-    const DateTimeValue deadline = dtv::datePart(*day) + dtv::timePart(*time);
-    const DateTimeValue now = Now();
-    if (now > deadline)
+    switch (DeadlineMarkOf(OptionalMoment(r.fields.value(QStringLiteral("datum_ig"))),
+                           OptionalMoment(r.fields.value(QStringLiteral("ido_ig"))), Now(), m_when)) {
+    case DeadlineMark::Overdue:
         return QBrush(kOverdue);
-    const DateTimeValue today = dtv::datePart(now);
-    DateTimeValue limit = today;
-    if (m_when == ListFilter::CanTomorrow || m_when == ListFilter::MustTomorrow)
-        limit = today + 1;
-    else if (m_when == ListFilter::CanThisWeek || m_when == ListFilter::MustThisWeek)
-        limit = EndOfWeek(today);
-    if (deadline <= limit + dtv::kEndOfDay)
+    case DeadlineMark::DueSoon:
         return QBrush(kDueSoon);
+    case DeadlineMark::None:
+        break;
+    }
     return {};
 }
 

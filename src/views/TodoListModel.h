@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ListRow.h"
-#include "views/ListQuery.h"
+#include "model/ListQuery.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -21,8 +21,8 @@
 #include "support/RecordingPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
-#include "views/ListQuery.h"
-#include "views/TodoCommands.h"
+#include "model/ListQuery.h"
+#include "model/TodoCommands.h"
 
 #include <QApplication>
 #include <QDir>

@@ -33,11 +33,7 @@ set(gui_free common storage model)
 
 # Known wrong-way includes, each with the reason it is still accepted. An entry
 # names the file and the layer it may include besides its own.
-set(accepted
-    # Checks that deleting a to-do also clears its pending alert, through the
-    # list's delete command; the command belongs in model or the test in views.
-    "tests/model/tst_completion.cpp|views"
-)
+set(accepted)
 
 # Every header of Qt's widget and GUI modules, both <QColor> and <qcolor.h>
 # spellings, read from the installed headers so no class is missed. Names a

@@ -6,7 +6,7 @@
 #include "storage/TDM.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
-#include "views/TodoCommands.h"
+#include "model/TodoCommands.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "common/Clock.h"
 #include "common/Languages.h"
+#include "model/ListQuery.h"
 #include "model/ListRow.h"
 #include "model/TodoKind.h"
 #include "model/WhenText.h"
@@ -128,6 +129,39 @@ private slots:
         }
         // A bound far above every text would waste the list's room.
         QVERIFY2(widest <= longestSeen + longestSeen / 4, qPrintable(QString::number(widest)));
+    }
+
+    // The list's red and yellow deadline marks; printing uses the same rule.
+    void deadlineMark_data()
+    {
+        QTest::addColumn<OptDate>("day");
+        QTest::addColumn<OptDate>("time");
+        QTest::addColumn<int>("when");
+        QTest::addColumn<int>("mark");
+        const OptDate noon = dtv::encodeTime(12, 0);
+        const int none = int(DeadlineMark::None);
+        const int overdue = int(DeadlineMark::Overdue);
+        const int soon = int(DeadlineMark::DueSoon);
+        // Now is Wednesday 10:00 of ISO week 50.
+        QTest::newRow("no deadline") << OptDate() << noon << 0 << none;
+        QTest::newRow("passed a minute ago")
+            << OptDate(kMonday + 2) << OptDate(dtv::encodeTime(9, 59)) << 0 << overdue;
+        QTest::newRow("later today") << OptDate(kMonday + 2) << noon << 0 << soon;
+        QTest::newRow("tomorrow, all") << OptDate(kMonday + 3) << noon << 0 << none;
+        QTest::newRow("tomorrow, tomorrow's items") << OptDate(kMonday + 3) << noon << 3 << soon;
+        QTest::newRow("Sunday, week items")
+            << OptDate(kMonday + 6) << OptDate(dtv::kEndOfDay) << 6 << soon;
+        QTest::newRow("next Monday, week items") << OptDate(kMonday + 7) << noon << 5 << none;
+    }
+
+    void deadlineMark()
+    {
+        QFETCH(OptDate, day);
+        QFETCH(OptDate, time);
+        QFETCH(int, when);
+        QFETCH(int, mark);
+        const DateTimeValue now = kMonday + 2 + dtv::encodeTime(10, 0);
+        QCOMPARE(int(DeadlineMarkOf(day, time, now, when)), mark);
     }
 
     void lengthText_data()

@@ -3,7 +3,7 @@
 #include "storage/Query.h"
 #include "storage/TDM.h"
 #include "support/TempProgramFolder.h"
-#include "views/ListQuery.h"
+#include "model/ListQuery.h"
 #include "views/TodoListModel.h"
 
 #include <QAbstractItemModelTester>

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 // The state of the filter panel that the list query depends on.
 struct ListFilter
 {
@@ -56,3 +58,18 @@ struct ListQueryText
 
 // "%<text in upper case>%" with the LIKE wildcards of the text made literal.
 [[nodiscard]] QString LikePattern(const QString& text);
+
+// How the list marks a deadline in its when cell, and how the printed list
+// marks it the same way.
+enum class DeadlineMark {
+    None,
+    Overdue, // red: the deadline has passed
+    DueSoon, // yellow: due within the horizon of the when filter
+};
+
+// The mark of a deadline (its day and time of day) at `now`. The yellow
+// horizon is the end of today, of tomorrow for the tomorrow items of the when
+// filter, of this week's Sunday for the week items. No deadline, no mark.
+[[nodiscard]] DeadlineMark DeadlineMarkOf(std::optional<DateTimeValue> deadlineDay,
+                                          std::optional<DateTimeValue> deadlineTime,
+                                          DateTimeValue now, int when);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/ListQuery.h"
+#include "model/ListQuery.h"
 
 class TDM;
 

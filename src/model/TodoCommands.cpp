@@ -1,4 +1,4 @@
-#include "views/TodoCommands.h"
+#include "model/TodoCommands.h"
 
 #include "storage/TDM.h"
 

@@ -1,4 +1,4 @@
-#include "views/ListQuery.h"
+#include "model/ListQuery.h"
 
 #include "common/DateFormat.h"
 #include "common/Languages.h"
@@ -131,4 +131,21 @@ ListQueryText BuildListQueryText(const ListFilter& filter, DateTimeValue today)
     if (!condition.isEmpty())
         query.filterText = QStringLiteral(" WHERE ") + condition.mid(5);
     return query;
+}
+
+DeadlineMark DeadlineMarkOf(std::optional<DateTimeValue> deadlineDay,
+                            std::optional<DateTimeValue> deadlineTime, DateTimeValue now, int when)
+{
+    if (!deadlineDay || !deadlineTime)
+        return DeadlineMark::None;
+    const DateTimeValue deadline = dtv::datePart(*deadlineDay) + dtv::timePart(*deadlineTime);
+    if (now > deadline)
+        return DeadlineMark::Overdue;
+    const DateTimeValue today = dtv::datePart(now);
+    DateTimeValue limit = today;
+    if (when == ListFilter::CanTomorrow || when == ListFilter::MustTomorrow)
+        limit = today + 1;
+    else if (when == ListFilter::CanThisWeek || when == ListFilter::MustThisWeek)
+        limit = EndOfWeek(today);
+    return deadline <= limit + dtv::kEndOfDay ? DeadlineMark::DueSoon : DeadlineMark::None;
 }
