@@ -1,5 +1,7 @@
 #include "model/AlertChoices.h"
 
+#include "model/TodoKind.h"
+
 #include "common/TextConstants.h"
 
 namespace {
@@ -20,7 +22,8 @@ constexpr int kLastIndex = 7;
 
 bool hasDeadline(int kind)
 {
-    return kind != 3 && kind != 5;
+    const auto k = TodoKind(kind);
+    return k != TodoKind::FromDay && k != TodoKind::Anytime;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "model/Recurrence.h"
 
+#include "model/TodoKind.h"
+
 #include "common/FieldValues.h"
 
 #include "storage/TableCursor.h"
@@ -49,8 +51,10 @@ public:
         Ttolig o;
         o.datum_tol = dtv::fromDate(first);
         o.datum_ig = dtv::fromDate(last);
-        o.ido_tol = m_kind == 0 ? m_time : 0.0;
-        o.ido_ig = m_kind == 0 ? m_time : dtv::kEndOfDay;
+        // A moment keeps its time of day; other kinds span whole days.
+        const bool moment = TodoKind(m_kind) == TodoKind::AtMoment;
+        o.ido_tol = moment ? m_time : 0.0;
+        o.ido_ig = moment ? m_time : dtv::kEndOfDay;
         o.state = 2;
         m_list.push_back(o);
         return !m_firstOnly;
@@ -64,31 +68,32 @@ private:
 };
 
 // Rules 1 to 4: every day from c on that the rule takes, with the every-second-week counter.
-void walkDays(OccurrenceWriter& out, const tism& rule, int kind, bool ignoreParity, QDate c,
+void walkDays(OccurrenceWriter& out, const tism& rule, TodoKind kind, bool ignoreParity, QDate c,
               const QDate& r)
 {
-    const int type = *rule.ism_tip;
-    const bool interval = kind == 4;
+    const auto type = RecurrenceKind(*rule.ism_tip);
+    const bool interval = kind == TodoKind::Interval;
+    const bool everySecondWeek = type == RecurrenceKind::EveryTwoWeeks;
     if (interval) {
         if (!validWeekday(rule.ism_hetnap) || !validWeekday(rule.ism_hetnap_ig) ||
             *rule.ism_hetnap_ig < *rule.ism_hetnap)
             return;
-    } else if (type != 1 &&
+    } else if (type != RecurrenceKind::EveryDay &&
                std::none_of(rule.hn.begin(), rule.hn.end(), [](bool b) { return b; })) {
         return; // no weekday chosen: nothing to walk for
     }
     int weekCounter = 0;
     for (; c <= r; c = c.addDays(1)) {
         const int weekday = c.dayOfWeek();
-        if (type == 4 && weekday == 1)
+        if (everySecondWeek && weekday == 1)
             ++weekCounter;
-        if (type == 4 && weekCounter % 2 == 1 && !ignoreParity)
+        if (everySecondWeek && weekCounter % 2 == 1 && !ignoreParity)
             continue;
         bool takes = false;
         if (interval)
             takes = weekday == *rule.ism_hetnap;
         else
-            takes = type == 1 || rule.hn[size_t(weekday - 1)];
+            takes = type == RecurrenceKind::EveryDay || rule.hn[size_t(weekday - 1)];
         if (!takes)
             continue;
         const QDate last = interval ? c.addDays(*rule.ism_hetnap_ig - *rule.ism_hetnap) : c;
@@ -98,10 +103,10 @@ void walkDays(OccurrenceWriter& out, const tism& rule, int kind, bool ignorePari
 }
 
 // Rule 5: one occurrence a month.
-void walkMonths(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue q, DateTimeValue a,
-                const QDate& r)
+void walkMonths(OccurrenceWriter& out, const tism& rule, TodoKind kind, DateTimeValue q,
+                DateTimeValue a, const QDate& r)
 {
-    const bool interval = kind == 4;
+    const bool interval = kind == TodoKind::Interval;
     // A point rule without its day falls on the last day of each month.
     const std::optional<int> day = !interval && !rule.ism_nap ? std::optional<int>(31) : rule.ism_nap;
     if (!validDayOfMonth(day))
@@ -126,10 +131,10 @@ void walkMonths(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue
 }
 
 // Rule 6: one occurrence a year.
-void walkYears(OccurrenceWriter& out, const tism& rule, int kind, DateTimeValue q, DateTimeValue a,
-               const QDate& r)
+void walkYears(OccurrenceWriter& out, const tism& rule, TodoKind kind, DateTimeValue q,
+               DateTimeValue a, const QDate& r)
 {
-    const bool interval = kind == 4;
+    const bool interval = kind == TodoKind::Interval;
     if (!validMonth(rule.ism_ho) || !validDayOfMonth(rule.ism_nap))
         return;
     if (interval &&
@@ -164,11 +169,14 @@ void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, Date
                         bool firstOnly, DateTimeValue rangeStart, DateTimeValue rangeEnd,
                         const tism& rule)
 {
-    if ((kind != 0 && kind != 1 && kind != 4) || !rule.ism_tip)
+    if (!KindMayRecur(kind) || !rule.ism_tip)
         return;
-    const int type = *rule.ism_tip;
-    const bool fitsKind = kind == 4 ? (type >= 3 && type <= 6) : (type >= 1 && type <= 6);
-    if (!fitsKind)
+    const auto todoKind = TodoKind(kind);
+    const auto type = RecurrenceKind(*rule.ism_tip);
+    // An interval recurs weekly at the most often; a point rule also daily.
+    const RecurrenceKind mostOften =
+        todoKind == TodoKind::Interval ? RecurrenceKind::Weekly : RecurrenceKind::EveryDay;
+    if (type < mostOften || type > RecurrenceKind::Yearly)
         return;
     if (!dtv::isSane(rangeStart) || !dtv::isSane(rangeEnd) || !dtv::isSane(timeOfDay))
         return;
@@ -184,12 +192,12 @@ void ComputeOccurrences(QVector<Ttolig>& list, int kind, bool ignoreParity, Date
         return; // the walks count on from c and would never reach r
 
     OccurrenceWriter out(list, kind, a, firstOnly);
-    if (type <= 4)
-        walkDays(out, rule, kind, ignoreParity, c, r);
-    else if (type == 5)
-        walkMonths(out, rule, kind, q, a, r);
+    if (type <= RecurrenceKind::EveryTwoWeeks)
+        walkDays(out, rule, todoKind, ignoreParity, c, r);
+    else if (type == RecurrenceKind::Monthly)
+        walkMonths(out, rule, todoKind, q, a, r);
     else
-        walkYears(out, rule, kind, q, a, r);
+        walkYears(out, rule, todoKind, q, a, r);
 }
 
 void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, bool firstOnly,
@@ -225,6 +233,7 @@ void ListOccurrences(TableCursor& todoGen, QVector<Ttolig>& list, qint64 id, boo
     if (!rule.ism_tip)
         rule.ism_tip = 0;
     const DateTimeValue timeOfDay =
-        kind != 0 ? dtv::kEndOfDay : dtv::timePart(stored.ido_tol.value_or(0.0));
+        TodoKind(kind) != TodoKind::AtMoment ? dtv::kEndOfDay
+                                             : dtv::timePart(stored.ido_tol.value_or(0.0));
     ComputeOccurrences(list, kind, false, timeOfDay, firstOnly, rangeStart, rangeEnd, rule);
 }

@@ -31,7 +31,7 @@ public:
     enum Role {
         IdRole = Qt::UserRole + 1,
         DoneRole,          // bool
-        RecurringRole,     // bool: ism_tip > 0
+        RecurringRole,     // bool: the to-do recurs
         VeryImportantRole, // bool: prioritas 5 and not done
         PictureRole,       // int: the category picture index, -1 for none
         AlertPendingRole,  // bool: a bell is shown
