@@ -4,9 +4,11 @@
 #include "storage/TDM.h"
 #include "storage/TableCursor.h"
 #include "storage/Transaction.h"
+#include "storage/WriterQueue.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -262,6 +264,62 @@ private slots:
 
     // The guard rolls back whatever it did not commit, also past an exception,
     // and an inner guard is a savepoint that the outer rollback still undoes.
+    // Other writers' changes during a long transaction (the settings dialog's
+    // visit) wait and run after it, in order, whether it commits or not; a
+    // failing one is reported and keeps no other from running.
+    void longTransactionHoldsOtherWriters_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("committed") << true << QStringList{"beállítás", "riasztás", "napló"};
+        QTest::newRow("rolled back") << false << QStringList{"riasztás", "napló"};
+    }
+
+    void longTransactionHoldsOtherWriters()
+    {
+        QFETCH(bool, commit);
+        QFETCH(QStringList, kept);
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Tkategoria.open();
+        auto addCategory = [&](const char* name) {
+            dm.Tkategoria.append();
+            dm.Tkategoria.setValue("nev", QString::fromUtf8(name));
+            dm.Tkategoria.post();
+        };
+        WriterQueue writers;
+        QSignalSpy held(&writers, &WriterQueue::heldChanged);
+        QStringList reported;
+        writers.setErrorReport([&](const ZirpaError& e) { reported << e.message(); });
+        {
+            LongTransaction visit(dm.DB, writers);
+            addCategory("beállítás");
+            writers.run([&] { addCategory("riasztás"); });
+            writers.run([] { throw ZirpaError(QStringLiteral("busy")); });
+            writers.run([&] { addCategory("napló"); });
+            QCOMPARE(writers.waiting(), 3);
+            QCOMPARE(dm.Tkategoria.recordCount(), 1); // nothing of theirs ran inside it
+            if (commit)
+                visit.commit();
+        }
+        QCOMPARE(writers.waiting(), 0);
+        QCOMPARE(reported, QStringList{"busy"});
+        QCOMPARE(held.count(), 2);
+        QVERIFY(held.at(0).at(0).toBool() && !held.at(1).at(0).toBool());
+        writers.run([&] { addCategory("azonnal"); }); // nothing open: runs at once
+        kept << QStringLiteral("azonnal");
+        dm.closeMain();
+
+        TDM again;
+        again.openMain(folder.path());
+        again.Tkategoria.open();
+        QStringList names;
+        for (bool row = again.Tkategoria.first(); row; row = again.Tkategoria.next())
+            names << again.Tkategoria.value("nev").toString();
+        QCOMPARE(names, kept);
+    }
+
     void transactionGuardCommitsOrRollsBack()
     {
         TempProgramFolder folder;
