@@ -4,6 +4,7 @@
 #include "common/ZirpaError.h"
 #include "model/Alerts.h"
 #include "model/Completion.h"
+#include "storage/ScopedOpen.h"
 #include "storage/TDM.h"
 
 void AlertDispatcher::RefreshNextAlert()
@@ -41,7 +42,7 @@ void AlertDispatcher::dispatchProgramRun(qint64 id, const QString& run)
     CompletionResult completion;
     bool completed = false;
     try {
-        m_dm.Ttodo.open();
+        const ScopedOpen open(m_dm.Ttodo);
         if (m_dm.Ttodo.locate(QStringLiteral("id"), id)) {
             completion = CompleteTodo(m_dm);
             completed = true;
@@ -49,7 +50,6 @@ void AlertDispatcher::dispatchProgramRun(qint64 id, const QString& run)
     } catch (const ZirpaError&) {
         completed = false;
     }
-    m_dm.Ttodo.close();
     RefreshNextAlert();
     if (!completed)
         return;

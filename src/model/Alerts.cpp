@@ -4,6 +4,7 @@
 #include "common/ZirpaError.h"
 #include "model/TodoKind.h"
 #include "storage/Query.h"
+#include "storage/ScopedOpen.h"
 #include "storage/TDM.h"
 
 namespace {
@@ -105,11 +106,9 @@ DueTodo FindDueTodo(TDM& dm)
 bool SwitchAlertOff(TDM& dm, qint64 id)
 {
     TableCursor& t = dm.Ttodo;
-    t.open();
-    if (!t.locate(QStringLiteral("id"), id)) {
-        t.close();
+    const ScopedOpen open(t);
+    if (!t.locate(QStringLiteral("id"), id))
         return false;
-    }
     if (t.value(QStringLiteral("alert_tip")).toInt() > 0) {
         t.edit();
         t.setValue(QStringLiteral("alert_tip"), 0);
@@ -120,6 +119,5 @@ bool SwitchAlertOff(TDM& dm, qint64 id)
         t.setValue(QStringLiteral("alert_nappalelotte"), 1);
         t.post();
     }
-    t.close();
     return true;
 }

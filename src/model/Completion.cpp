@@ -6,6 +6,7 @@
 #include "model/Alerts.h"
 #include "model/Recurrence.h"
 #include "model/TodoRecord.h"
+#include "storage/ScopedOpen.h"
 #include "storage/TDM.h"
 #include "storage/Transaction.h"
 
@@ -80,10 +81,9 @@ CompletionResult CompleteTodo(TDM& dm)
     QVector<Ttolig> next;
     {
         TableCursor todoGen(dm.DB, QStringLiteral("todo"));
-        todoGen.open();
+        const ScopedOpen open(todoGen);
         ListOccurrences(todoGen, next, id, true,
                         RecurrenceHorizon(todo.datum_ig.value_or(Today())));
-        todoGen.close();
     }
     if (next.isEmpty()) {
         transaction.commit();
@@ -118,13 +118,10 @@ ToggleResult ToggleTodoDone(TDM& dm, qint64 id)
 {
     ToggleResult result;
     TableCursor& t = dm.Ttodo;
-    t.open();
-    if (!t.locate(QStringLiteral("id"), id)) {
-        t.close();
+    const ScopedOpen open(t);
+    if (!t.locate(QStringLiteral("id"), id))
         return result;
-    }
     if (!t.isNull(QStringLiteral("ablakid"))) {
-        t.close();
         result.outcome = ToggleResult::Outcome::RefusedLoggedRun;
         return result;
     }
@@ -148,6 +145,5 @@ ToggleResult ToggleTodoDone(TDM& dm, qint64 id)
         result.outcome = ToggleResult::Outcome::Undone;
         result.resultId = id;
     }
-    t.close();
     return result;
 }

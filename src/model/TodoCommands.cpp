@@ -1,15 +1,15 @@
 #include "model/TodoCommands.h"
 
+#include "storage/ScopedOpen.h"
 #include "storage/TDM.h"
 
 bool DeleteTodo(TDM& dm, qint64 id)
 {
     TableCursor& t = dm.Ttodo;
-    t.open();
+    const ScopedOpen open(t);
     const bool found = t.locate(QStringLiteral("id"), id);
     if (found)
         t.remove();
-    t.close();
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "common/ZirpaError.h"
 #include "storage/Database.h"
 #include "storage/Query.h"
+#include "storage/ScopedOpen.h"
 #include "storage/TDM.h"
 #include "storage/TableCursor.h"
 #include "storage/Transaction.h"
@@ -325,6 +326,12 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
+        // A shared cursor opened for one use is closed again when the use fails.
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
+            const ScopedOpen open(dm.Ttodo);
+            dm.Ttodo.locate("nosuchfield", 1);
+        }());
+        QVERIFY(!dm.Ttodo.isOpen());
         dm.Tkategoria.open();
         auto addCategory = [&](const char* name) {
             dm.Tkategoria.append();
