@@ -2,6 +2,8 @@
 
 #include "common/FieldValues.h"
 #include "storage/Query.h"
+#include "storage/ScopedOpen.h"
+#include "storage/TDM.h"
 #include "storage/TableCursor.h"
 
 #include <functional>
@@ -103,6 +105,14 @@ TodoRecord ReadTodoRecord(const TableCursor& todo)
 TodoRecord ReadTodoRecord(const Query& row)
 {
     return readRecord([&row](const QString& name) { return row.value(name); });
+}
+
+std::optional<TodoRecord> FindTodo(TDM& dm, qint64 id)
+{
+    const ScopedOpen open(dm.Ttodo);
+    if (!dm.Ttodo.locate(QStringLiteral("id"), id))
+        return std::nullopt;
+    return ReadTodoRecord(dm.Ttodo);
 }
 
 tism ReadRule(const TableCursor& todo)

@@ -11,6 +11,7 @@
 
 class Query;
 class TableCursor;
+class TDM;
 
 // One whole row of the todo table as a typed value: every nullable field an
 // optional, the kind a TodoKind, the recurrence rule a tism. Readers and
@@ -53,6 +54,10 @@ struct TodoRecord
 // A field the row lacks or cannot convert reads as null.
 [[nodiscard]] TodoRecord ReadTodoRecord(const TableCursor& todo);
 [[nodiscard]] TodoRecord ReadTodoRecord(const Query& row);
+
+// The stored to-do with the id, read through the data module's cursor;
+// nothing when no row has it.
+[[nodiscard]] std::optional<TodoRecord> FindTodo(TDM& dm, qint64 id);
 
 // Sets every field of the row being appended or edited to the record's value,
 // nulls included (the id is the table's own); the caller posts.

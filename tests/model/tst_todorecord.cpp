@@ -94,6 +94,10 @@ private slots:
         QVERIFY(!q.eof());
         QVERIFY(ReadTodoRecord(q) == record);
         QCOMPARE(ReadRule(dm.Ttodo), record.rule);
+        dm.Ttodo.close();
+        QVERIFY(FindTodo(dm, record.id) == record);
+        QVERIFY(!FindTodo(dm, record.id + 1));
+        QVERIFY(!dm.Ttodo.isOpen());
     }
 
     // Editing writes the record over the row: a value made null is null.
