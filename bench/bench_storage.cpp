@@ -35,7 +35,7 @@ void ReadSettingByName(benchmark::State& state)
 {
     Diary diary(0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadSetting(diary.dm, QStringLiteral("munkaido_end")));
+        benchmark::DoNotOptimize(ReadInt(diary.dm, SettingKey::munkaido_end));
 }
 BENCHMARK(ReadSettingByName);
 
@@ -44,7 +44,7 @@ void WriteSettingPosted(benchmark::State& state)
     Diary diary(0);
     int value = 0;
     for (auto _ : state)
-        WriteSetting(diary.dm, QStringLiteral("munkaido_start"), ++value % 24);
+        WriteSetting(diary.dm, SettingKey::munkaido_start, ++value % 24);
 }
 BENCHMARK(WriteSettingPosted);
 

@@ -42,16 +42,11 @@ namespace {
 
 constexpr char kAutostartEntry[] = "zirpa.desktop";
 
-bool settingIsTrue(TDM& dm, const char* name)
-{
-    return ReadSetting(dm, QLatin1StringView(name)).toBool();
-}
-
 // While closing, a setting that cannot be read must not keep the program open.
-bool settingIsTrueOr(TDM& dm, const char* name, bool fallback)
+bool settingIsTrueOr(TDM& dm, SettingKey key, bool fallback)
 {
     try {
-        return settingIsTrue(dm, name);
+        return ReadBool(dm, key);
     } catch (const ZirpaError&) {
         return fallback;
     }
@@ -137,7 +132,7 @@ void TForm1::runStartSequence()
         Languages::instance().scanFolder(m_programFolder);
         ApplyLanguage(true, -1);
         { // 7: the start view
-            const int page = ReadSetting(m_dm, QStringLiteral("nezet_inditas")).toInt();
+            const int page = ReadInt(m_dm, SettingKey::nezet_inditas);
             const QSignalBlocker block(PCnezet);
             PCnezet->setCurrentIndex(page >= 0 && page < PCnezet->count() ? page : 0);
         }
@@ -147,7 +142,7 @@ void TForm1::runStartSequence()
             filterPanel->CHBszur_elintezve0->setChecked(true);
             filterPanel->CHBszur_elintezve1->setChecked(false);
         }
-        if (!settingIsTrue(m_dm, "reg_dl")) { // 9
+        if (!ReadBool(m_dm, SettingKey::reg_dl)) { // 9
             CreateFirstStartData(m_dm, m_programFolder, [this] { ApplyLanguage(false, -1); });
             RefreshNextAlert();
             RefreshCurrentView();
@@ -157,10 +152,10 @@ void TForm1::runStartSequence()
         uri1.handleText(CommandLineText());                      // 12
         // 13: the check for a newer program comes with the network part.
         // 14: the tray icon is active from here on; it shows while the program is hidden.
-        ApplyAutorun(settingIsTrue(m_dm, "autorun"));                     // 15
-        RefreshNextAlert();                                               // 16
-        Timer1->start();                                                  // 17
-        listView->setStatusBarsVisible(settingIsTrue(m_dm, "statusbar")); // 18
+        ApplyAutorun(ReadBool(m_dm, SettingKey::autorun));                     // 15
+        RefreshNextAlert();                                                    // 16
+        Timer1->start();                                                       // 17
+        listView->setStatusBarsVisible(ReadBool(m_dm, SettingKey::statusbar)); // 18
         // 19: the working hours of the day and week grid come with those views.
         // 20: the application log comes with its own part.
     });
@@ -183,7 +178,7 @@ void TForm1::Frissit1NeedChangeDB(int verRegi, int /*verUj*/, bool& kellRepair)
 void TForm1::ApplyLanguage(bool atStart, int lcid)
 {
     if (lcid == -1)
-        lcid = ReadSetting(m_dm, QStringLiteral("lang")).toInt();
+        lcid = ReadInt(m_dm, SettingKey::lang);
     Languages::instance().setLanguage(lcid); // re-translates every window and the "- mind -" item
     UpdateClock();
     if (!atStart)
@@ -193,7 +188,7 @@ void TForm1::ApplyLanguage(bool atStart, int lcid)
 
 void TForm1::ApplyHintSetting()
 {
-    HintSetting::instance().apply(settingIsTrue(m_dm, "hint"));
+    HintSetting::instance().apply(ReadBool(m_dm, SettingKey::hint));
 }
 
 void TForm1::ApplyAutorun(bool on)
@@ -486,10 +481,10 @@ void TForm1::closeEvent(QCloseEvent* event)
             allow = false;
             restoreFromTray();
         } else if (isVisible() && !isMinimized() && m_dm.DB.isOpen() &&
-                   settingIsTrueOr(m_dm, "csak_lekicsinyites", true)) {
+                   settingIsTrueOr(m_dm, SettingKey::csak_lekicsinyites, true)) {
             allow = false;
             hideToTray();
-        } else if (m_dm.DB.isOpen() && settingIsTrueOr(m_dm, "kilepes_kerdes", false)) {
+        } else if (m_dm.DB.isOpen() && settingIsTrueOr(m_dm, SettingKey::kilepes_kerdes, false)) {
             allow = AskYesNo(ConstText(u"SXZirpaConfirmExit"));
         }
     }

@@ -229,7 +229,7 @@ void TFalert::FormShow()
 
     bool sounds = true;
     try {
-        sounds = ReadSetting(m_dm, QStringLiteral("hangok")).toBool();
+        sounds = ReadBool(m_dm, SettingKey::hangok);
         TableCursor& t = m_dm.Ttodoalert;
         t.open();
         if (t.locate(QStringLiteral("id"), m_todoId)) {

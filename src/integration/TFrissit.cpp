@@ -32,13 +32,13 @@ int TFrissit::VerzioInteger() const
 void TFrissit::CheckDatabaseVersion()
 {
     const int programVersion = VerzioInteger();
-    const int diaryVersion = ReadSetting(*SetupTable, QStringLiteral("reg_ver")).toInt();
+    const int diaryVersion = ReadInt(*SetupTable, SettingKey::reg_ver);
     if (diaryVersion >= programVersion)
         return;
     bool repair = false;
     if (OnNeedChangeDB)
         OnNeedChangeDB(diaryVersion, programVersion, repair);
-    WriteSetting(*SetupTable, QStringLiteral("reg_ver"), programVersion);
+    WriteSetting(*SetupTable, SettingKey::reg_ver, programVersion);
     if (repair && DB) {
         SetupTable->close();
         DB->repairInPlace();

@@ -198,10 +198,10 @@ void CreateFirstStartData(TDM& dm, const QString& programFolder,
                           const std::function<void()>& applyLanguage)
 {
     const QString defaults = programFolder + QStringLiteral("defaults.ini");
-    if (ReadSetting(dm, QStringLiteral("lang")).toInt() == 0 && QFile::exists(defaults)) {
+    if (ReadInt(dm, SettingKey::lang) == 0 && QFile::exists(defaults)) {
         const int lcid = LanguageOfDefaultsFile(defaults);
         if (lcid != 0)
-            WriteSetting(dm, QStringLiteral("lang"), lcid);
+            WriteSetting(dm, SettingKey::lang, lcid);
         QFile::remove(defaults);
         applyLanguage();
     }
@@ -210,10 +210,10 @@ void CreateFirstStartData(TDM& dm, const QString& programFolder,
     try {
         std::array<qint64, 6> categoryIds{};
         appendCategories(dm, categoryIds);
-        WriteSetting(dm, QStringLiteral("nevnap_kategoria"), categoryIds[Holiday]);
-        WriteSetting(dm, QStringLiteral("futtatas_kategoria"), categoryIds[Run]);
+        WriteSetting(dm, SettingKey::nevnap_kategoria, categoryIds[Holiday]);
+        WriteSetting(dm, SettingKey::futtatas_kategoria, categoryIds[Run]);
         appendExamples(dm, categoryIds);
-        WriteSetting(dm, QStringLiteral("reg_dl"), true);
+        WriteSetting(dm, SettingKey::reg_dl, true);
         transaction.commit();
     } catch (const ZirpaError&) {
         dm.Tkategoria.close();

@@ -1,6 +1,7 @@
 #include "storage/SchemaUpgrade.h"
 
 #include "common/ZirpaError.h"
+#include "storage/SettingKey.h"
 #include "storage/TDM.h"
 #include "storage/Transaction.h"
 
@@ -8,11 +9,11 @@
 
 namespace {
 
+// A setting row a version step adds, with the value that step gives it.
 struct SettingRow
 {
-    const char* name;
-    const char* type; // "logical" or "integer"
-    int value;
+    SettingKey key;
+    int value; // a logical setting takes it as 0 or 1
 };
 
 void runStatement(TDM& dm, const QString& sql)
@@ -32,13 +33,14 @@ void addColumnIfMissing(TDM& dm, const QString& column, const QString& definitio
 void addSettingIfMissing(TDM& dm, const SettingRow& row)
 {
     TableCursor& setup = dm.Tsetup;
-    if (setup.locate(QStringLiteral("nev"), QString::fromLatin1(row.name)))
+    const SettingDefinition& setting = DefinitionOf(row.key);
+    const QString name = setting.name.toString();
+    if (setup.locate(QStringLiteral("nev"), name))
         return;
-    const QString type = QString::fromLatin1(row.type);
     setup.append();
-    setup.setValue(QStringLiteral("nev"), QString::fromLatin1(row.name));
-    setup.setValue(QStringLiteral("tipus"), type);
-    if (type == u"logical")
+    setup.setValue(QStringLiteral("nev"), name);
+    setup.setValue(QStringLiteral("tipus"), SettingTypeName(setting.type).toString());
+    if (setting.type == SettingType::Logical)
         setup.setValue(QStringLiteral("v_logical"), row.value != 0);
     else
         setup.setValue(QStringLiteral("v_integer"), row.value);
@@ -60,15 +62,15 @@ void inTransaction(TDM& dm, const std::function<void()>& step)
 
 void upgradeTo120(TDM& dm)
 {
-    addSettingIfMissing(dm, {"csak_lekicsinyites", "logical", 1});
-    addSettingIfMissing(dm, {"statusbar", "logical", 1});
+    addSettingIfMissing(dm, {SettingKey::csak_lekicsinyites, 1});
+    addSettingIfMissing(dm, {SettingKey::statusbar, 1});
     addColumnIfMissing(dm, QStringLiteral("uid"), QStringLiteral("VARCHAR(255)"));
     runStatement(dm, QStringLiteral("CREATE INDEX IF NOT EXISTS idxUid ON todo (uid)"));
 }
 
 void upgradeTo130(TDM& dm)
 {
-    addSettingIfMissing(dm, {"applog", "logical", 0});
+    addSettingIfMissing(dm, {SettingKey::applog, 0});
     addColumnIfMissing(dm, QStringLiteral("duration"), QStringLiteral("INTEGER DEFAULT 0"));
     addColumnIfMissing(dm, QStringLiteral("alert_nappalelotte"), QStringLiteral("INTEGER DEFAULT 1"));
     addColumnIfMissing(dm, QStringLiteral("ablakid"), QStringLiteral("INTEGER DEFAULT NULL"));
@@ -77,16 +79,16 @@ void upgradeTo130(TDM& dm)
 
 void upgradeTo210(TDM& dm)
 {
-    addSettingIfMissing(dm, {"munkaido_start", "integer", 8});
-    addSettingIfMissing(dm, {"munkaido_end", "integer", 16});
-    addSettingIfMissing(dm, {"nezet_inditas", "integer", 0});
-    addSettingIfMissing(dm, {"mutat_barmikor", "logical", 0});
-    addSettingIfMissing(dm, {"mutat_alert_heti", "logical", 0});
+    addSettingIfMissing(dm, {SettingKey::munkaido_start, 8});
+    addSettingIfMissing(dm, {SettingKey::munkaido_end, 16});
+    addSettingIfMissing(dm, {SettingKey::nezet_inditas, 0});
+    addSettingIfMissing(dm, {SettingKey::mutat_barmikor, 0});
+    addSettingIfMissing(dm, {SettingKey::mutat_alert_heti, 0});
 }
 
 void upgradeTo220(TDM& dm)
 {
-    addSettingIfMissing(dm, {"lang", "integer", 1038});
+    addSettingIfMissing(dm, {SettingKey::lang, 1038});
     // The indexes a new diary is built with, so an upgraded one is as fast.
     runStatement(dm, QStringLiteral("CREATE INDEX IF NOT EXISTS idxAlertPending ON todo (alert_next) "
                                     "WHERE elintezve IS NULL AND alert_next IS NOT NULL"));
@@ -110,4 +112,7 @@ void UpgradeDiarySchema(TDM& dm, int fromVersion, const std::function<void()>& n
         inTransaction(dm, [&] { upgradeTo210(dm); });
     if (fromVersion < 220)
         inTransaction(dm, [&] { upgradeTo220(dm); });
+    // What schema.sql has beyond the steps, as a diary at this version gets
+    // it when it is opened; the steps' own values stand, being added first.
+    dm.completeSchema();
 }

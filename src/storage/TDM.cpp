@@ -1,6 +1,9 @@
 #include "storage/TDM.h"
 
 #include "common/ZirpaError.h"
+#include "storage/SchemaScript.h"
+#include "storage/SchemaUpgrade.h"
+#include "storage/Settings.h"
 
 #include <QDir>
 
@@ -21,7 +24,36 @@ void TDM::openMain(const QString& programFolder)
     DB.open(Database::Access::Exclusive,
             {QStringLiteral("todo"), QStringLiteral("kategoria"), QStringLiteral("setup")});
     Tsetup.open();
+    // A diary older than the program is the version upgrade's: some of its
+    // steps add a row with another value than a new diary has (lang 1038, not
+    // 0), and it completes the diary itself once its steps are done. A version
+    // that cannot be read is left to the version check to report.
+    bool current = false;
+    try {
+        current = ReadInt(Tsetup, SettingKey::reg_ver) >= kDiaryVersion;
+    } catch (const ZirpaError&) {
+    }
+    if (current) {
+        try {
+            completeSchema();
+        } catch (const ZirpaError&) {
+            Tsetup.close();
+            DB.close();
+            throw;
+        }
+    }
     DBnevnap.setFileName(folder.filePath(QStringLiteral("nevnap.abs")));
+}
+
+QStringList TDM::completeSchema()
+{
+    const QStringList added = AddMissingSchemaParts(DB, DiarySchemaScript());
+    // The cursor knows the fields it was opened with.
+    if (!added.isEmpty() && Tsetup.isOpen()) {
+        Tsetup.close();
+        Tsetup.open();
+    }
+    return added;
 }
 
 void TDM::closeMain() noexcept

@@ -29,9 +29,15 @@ public:
     Query Qalakit;
 
     // Opens the diary zirpa.abs of the folder exclusively and the settings
-    // cursor, and names nevnap.abs without opening it. A file that is not a
-    // diary raises an error and is left as it was.
+    // cursor, and names nevnap.abs without opening it. A diary at the current
+    // version gets what data/schema.sql has and it lacks (completeSchema). A
+    // file that is not a diary, or one that is damaged or read-only, raises an
+    // error and is left as it was.
     void openMain(const QString& programFolder);
+    // Adds the setup rows, columns and indexes of data/schema.sql that the
+    // open diary lacks, in one transaction, and returns what was added. Rows
+    // added to schema.sql need no version step of their own this way.
+    QStringList completeSchema();
     // Flushes and closes the diary; failures are ignored, nothing may stop an exit.
     void closeMain() noexcept;
 

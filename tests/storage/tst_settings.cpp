@@ -1,11 +1,20 @@
 #include "common/Languages.h"
 #include "common/ZirpaError.h"
+#include "storage/SchemaUpgrade.h"
+#include "storage/SettingKey.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "support/TempProgramFolder.h"
 
+#include <QFile>
+#include <QMap>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,14 +28,78 @@ QString errorOf(const std::function<void()>& action)
     return QStringLiteral("<no error>");
 }
 
-void addRow(TDM& dm, const QString& nev, const QString& tipus)
+// Runs a statement on the diary; "?" in it stands for the value bound.
+void exec(TDM& dm, const QString& sql, const QVariant& value = {})
 {
     QSqlQuery q(dm.DB.connection());
-    q.prepare("INSERT INTO setup (nev, tipus, v_logical, v_string, v_integer, v_memo) "
-              "VALUES (?, ?, 1, 'szöveg', 42, 'jegyzet')");
+    q.prepare(sql);
+    if (sql.contains(u'?'))
+        q.addBindValue(value);
+    QVERIFY2(q.exec(), qPrintable(sql));
+}
+
+QVariant fieldOf(TDM& dm, const QString& nev, const QString& field)
+{
+    QSqlQuery q(dm.DB.connection());
+    q.prepare(QStringLiteral("SELECT %1 FROM setup WHERE nev = ?").arg(field));
     q.addBindValue(nev);
-    q.addBindValue(tipus);
-    QVERIFY(q.exec());
+    return q.exec() && q.next() ? q.value(0) : QVariant();
+}
+
+// A setting read the way its type is read.
+QVariant readAsItsType(TDM& dm, SettingKey key)
+{
+    switch (DefinitionOf(key).type) {
+    case SettingType::Logical:
+        return ReadBool(dm, key);
+    case SettingType::Integer:
+        return ReadInt(dm, key);
+    case SettingType::String:
+    case SettingType::Memo:
+        break;
+    }
+    return ReadText(dm, key);
+}
+
+// The schema and every setup row of a diary, to see whether anything changed.
+QStringList dumpOf(QSqlDatabase db)
+{
+    QStringList lines;
+    for (const char* sql : {"SELECT type, name, sql FROM sqlite_master ORDER BY name",
+                            "SELECT * FROM setup ORDER BY nev"}) {
+        QSqlQuery q(db);
+        q.exec(QLatin1StringView(sql));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            lines << values.join(u'|');
+        }
+    }
+    return lines;
+}
+
+bool hasIndex(TDM& dm, const QString& name)
+{
+    QSqlQuery q(dm.DB.connection());
+    q.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    q.addBindValue(name);
+    return q.exec() && q.next() && q.value(0).toInt() == 1;
+}
+
+// A diary of the current version without the row mutat_alert_heti, the index
+// idxKategoria and the field todo.run, as an older build of 2.20 left it, with
+// two settings changed by its user.
+void makeDiaryLackingParts(const TempProgramFolder& folder)
+{
+    TDM dm;
+    dm.openMain(folder.path());
+    WriteSetting(dm, SettingKey::hint, false);
+    WriteSetting(dm, SettingKey::munkaido_end, 18);
+    exec(dm, "DELETE FROM setup WHERE nev = 'mutat_alert_heti'");
+    exec(dm, "DROP INDEX idxKategoria");
+    exec(dm, "ALTER TABLE todo DROP COLUMN run");
+    dm.closeMain();
 }
 
 } // namespace
@@ -40,41 +113,72 @@ private slots:
 
     void newDiaryHoldsEverySetting_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("autorun") << "autorun" << QVariant(false);
-        QTest::newRow("frissit_inditaskor") << "frissit_inditaskor" << QVariant(false);
-        QTest::newRow("hangok") << "hangok" << QVariant(true);
-        QTest::newRow("kilepes_kerdes") << "kilepes_kerdes" << QVariant(false);
-        QTest::newRow("csak_lekicsinyites") << "csak_lekicsinyites" << QVariant(true);
-        QTest::newRow("hint") << "hint" << QVariant(true);
-        QTest::newRow("statusbar") << "statusbar" << QVariant(true);
-        QTest::newRow("applog") << "applog" << QVariant(false);
-        QTest::newRow("nevnap_kategoria") << "nevnap_kategoria" << QVariant(0);
-        QTest::newRow("futtatas_kategoria") << "futtatas_kategoria" << QVariant(0);
-        QTest::newRow("munkaido_start") << "munkaido_start" << QVariant(8);
-        QTest::newRow("munkaido_end") << "munkaido_end" << QVariant(16);
-        QTest::newRow("nezet_inditas") << "nezet_inditas" << QVariant(0);
-        QTest::newRow("mutat_barmikor") << "mutat_barmikor" << QVariant(false);
-        QTest::newRow("mutat_alert_heti") << "mutat_alert_heti" << QVariant(false);
-        QTest::newRow("lang") << "lang" << QVariant(0);
-        QTest::newRow("reg_ver") << "reg_ver" << QVariant(220);
-        QTest::newRow("reg_dl") << "reg_dl" << QVariant(false);
+        const QList<QPair<SettingKey, QVariant>> initial = {{SettingKey::autorun, false},
+                                                            {SettingKey::frissit_inditaskor, false},
+                                                            {SettingKey::hangok, true},
+                                                            {SettingKey::kilepes_kerdes, false},
+                                                            {SettingKey::csak_lekicsinyites, true},
+                                                            {SettingKey::hint, true},
+                                                            {SettingKey::statusbar, true},
+                                                            {SettingKey::applog, false},
+                                                            {SettingKey::nevnap_kategoria, 0},
+                                                            {SettingKey::futtatas_kategoria, 0},
+                                                            {SettingKey::munkaido_start, 8},
+                                                            {SettingKey::munkaido_end, 16},
+                                                            {SettingKey::nezet_inditas, 0},
+                                                            {SettingKey::mutat_barmikor, false},
+                                                            {SettingKey::mutat_alert_heti, false},
+                                                            {SettingKey::lang, 0},
+                                                            {SettingKey::reg_ver, 220},
+                                                            {SettingKey::reg_dl, false}};
+        for (const auto& [key, value] : initial)
+            QTest::newRow(qPrintable(SettingName(key).toString())) << int(key) << value;
     }
 
     void newDiaryHoldsEverySetting()
     {
-        QFETCH(QString, name);
+        QFETCH(int, key);
         QFETCH(QVariant, value);
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        const QVariant stored = ReadSetting(dm, name);
-        QVERIFY(!stored.isNull());
-        if (value.typeId() == QMetaType::Bool)
-            QCOMPARE(stored.toBool(), value.toBool());
-        else
-            QCOMPARE(stored.toInt(), value.toInt());
+        QCOMPARE(readAsItsType(dm, SettingKey(key)), value);
+    }
+
+    // data/schema.sql and SettingKey describe the same rows: a row only one of
+    // them has would be missing at a read, or never read.
+    void keyTableAndSchemaScriptAgree()
+    {
+        TempProgramFolder folder; // its diary is built from data/schema.sql
+        TDM dm;
+        dm.openMain(folder.path());
+        QMap<QString, QString> inScript;
+        QSqlQuery q(dm.DB.connection());
+        QVERIFY(q.exec("SELECT nev, tipus FROM setup"));
+        while (q.next())
+            inScript.insert(q.value(0).toString(), q.value(1).toString());
+
+        QStringList onlyInTable;
+        QStringList otherType;
+        QStringList named;
+        for (const SettingDefinition& setting : AllSettings()) {
+            const QString name = setting.name.toString();
+            named << name;
+            if (!inScript.contains(name))
+                onlyInTable << name;
+            else if (inScript.value(name) != SettingTypeName(setting.type))
+                otherType << name;
+            QCOMPARE(SettingKeyNamed(name), std::optional(setting.key));
+        }
+        QStringList onlyInScript = inScript.keys();
+        for (const QString& name : named)
+            onlyInScript.removeAll(name);
+        QCOMPARE(onlyInTable, QStringList());
+        QCOMPARE(onlyInScript, QStringList());
+        QCOMPARE(otherType, QStringList());
+        QCOMPARE(named.size(), inScript.size()); // no name twice in the table
     }
 
     void missingRowOrWrongCaseFails()
@@ -84,15 +188,17 @@ private slots:
         dm.openMain(folder.path());
         QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "Autorun"); }),
                  QStringLiteral("Autorun mező nem létezik!"));
-        QSqlQuery q(dm.DB.connection());
-        QVERIFY(q.exec("DELETE FROM setup WHERE nev = 'autorun'"));
-        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "autorun"); }),
+        // A row outside SettingKey cannot be reached by its name either.
+        exec(dm, "INSERT INTO setup (nev, tipus, v_logical) VALUES ('proba', 'logical', 1)");
+        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "proba"); }),
+                 QStringLiteral("proba mező nem létezik!"));
+
+        exec(dm, "DELETE FROM setup WHERE nev = 'autorun'");
+        QCOMPARE(errorOf([&] { (void)ReadBool(dm, SettingKey::autorun); }),
                  QStringLiteral("autorun mező nem létezik!"));
-        QCOMPARE(errorOf([&] { WriteSetting(dm, "autorun", true); }),
+        QCOMPARE(errorOf([&] { WriteSetting(dm, SettingKey::autorun, true); }),
                  QStringLiteral("autorun mező nem létezik!"));
-        QVERIFY(q.exec("SELECT count(*) FROM setup WHERE nev = 'autorun'"));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 0); // nothing written for a missing row
+        QCOMPARE(fieldOf(dm, "autorun", "count(*)").toInt(), 0); // nothing written for it
     }
 
     void missingRowTextFollowsTheLanguage()
@@ -102,8 +208,9 @@ private slots:
         Languages::instance().setLanguage(1033);
         TDM dm;
         dm.openMain(folder.path());
-        const QString text = errorOf([&] { (void)ReadSetting(dm.Tsetup, "nincs"); });
-        QVERIFY2(text.contains("nincs") && !text.contains("mező"), qPrintable(text));
+        exec(dm, "DELETE FROM setup WHERE nev = 'hangok'");
+        const QString text = errorOf([&] { (void)ReadBool(dm.Tsetup, SettingKey::hangok); });
+        QVERIFY2(text.contains("hangok") && !text.contains("mező"), qPrintable(text));
     }
 
     void closedSettingsTableFails()
@@ -112,7 +219,7 @@ private slots:
         TDM dm;
         dm.openMain(folder.path());
         dm.Tsetup.close();
-        QCOMPARE(errorOf([&] { (void)ReadSetting(dm, "hint"); }),
+        QCOMPARE(errorOf([&] { (void)ReadBool(dm, SettingKey::hint); }),
                  QStringLiteral("Beállítás tábla nem létezik!"));
     }
 
@@ -121,11 +228,11 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        addRow(dm, "proba", "logical");
-        WriteSetting(dm, "proba", false);
-        QCOMPARE(ReadSetting(dm, "proba").toBool(), false);
-        QCOMPARE(dm.Tsetup.value("nev").toString(),
-                 QStringLiteral("proba")); // cursor left on the row
+        exec(dm, "UPDATE setup SET v_string = 'szöveg', v_integer = 42, v_memo = 'jegyzet' "
+                 "WHERE nev = 'hint'");
+        WriteSetting(dm, SettingKey::hint, false);
+        QCOMPARE(ReadBool(dm, SettingKey::hint), false);
+        QCOMPARE(dm.Tsetup.value("nev").toString(), QStringLiteral("hint")); // cursor on the row
         QCOMPARE(dm.Tsetup.value("v_string").toString(), QStringLiteral("szöveg"));
         QCOMPARE(dm.Tsetup.value("v_integer").toInt(), 42);
         QCOMPARE(dm.Tsetup.value("v_memo").toString(), QStringLiteral("jegyzet"));
@@ -136,30 +243,104 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        addRow(dm, "furcsa", "Logical"); // type names are exact too
-        QVERIFY(ReadSetting(dm, "furcsa").isNull());
-        WriteSetting(dm, "furcsa", false);
-        QCOMPARE(dm.Tsetup.value("v_logical").toInt(), 1);
-        QCOMPARE(dm.Tsetup.value("v_integer").toInt(), 42);
+        exec(dm, "UPDATE setup SET tipus = 'Logical', v_integer = 42 WHERE nev = 'hint'");
+        QVERIFY(ReadSetting(dm, "hint").isNull()); // type names are exact too
+        QCOMPARE(errorOf([&] { (void)ReadBool(dm, SettingKey::hint); }),
+                 QStringLiteral("A(z) hint beállítás értéke nem megfelelő: "));
+        WriteSetting(dm, SettingKey::hint, false);
+        QCOMPARE(fieldOf(dm, "hint", "v_logical").toInt(), 1);
+        QCOMPARE(fieldOf(dm, "hint", "v_integer").toInt(), 42);
     }
 
+    // The row's tipus, not the key, names the field a value goes to.
     void valuesAreConvertedOrRefused()
     {
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        WriteSetting(dm, "munkaido_start", "9");
-        QCOMPARE(ReadSetting(dm, "munkaido_start").toInt(), 9);
-        WriteSetting(dm.Tsetup, "hint", 0);
-        QCOMPARE(ReadSetting(dm.Tsetup, "hint").toBool(), false);
-        addRow(dm, "megjegyzes", "memo");
-        WriteSetting(dm, "megjegyzes", "több\nsoros");
-        QCOMPARE(ReadSetting(dm, "megjegyzes").toString(), QStringLiteral("több\nsoros"));
+        WriteSetting(dm, SettingKey::munkaido_start, QStringLiteral("9"));
+        QCOMPARE(ReadInt(dm, SettingKey::munkaido_start), 9);
+        WriteSetting(dm.Tsetup, SettingKey::hint, 0);
+        QCOMPARE(ReadBool(dm.Tsetup, SettingKey::hint), false);
+        WriteSetting(dm, SettingKey::nevnap_kategoria, qint64(7));
+        QCOMPARE(ReadInt(dm, SettingKey::nevnap_kategoria), 7);
+        exec(dm, "UPDATE setup SET tipus = 'memo' WHERE nev = 'lang'");
+        WriteSetting(dm, SettingKey::lang, QStringLiteral("több\nsoros"));
+        QCOMPARE(ReadText(dm, SettingKey::lang), QStringLiteral("több\nsoros"));
+        QCOMPARE(fieldOf(dm, "lang", "v_integer").toInt(), 0);
 
-        QCOMPARE(errorOf([&] { WriteSetting(dm, "munkaido_end", "délután"); }),
-                 QStringLiteral("A(z) munkaido_end beállítás értéke nem megfelelő: délután"));
-        QCOMPARE(ReadSetting(dm, "munkaido_end").toInt(), 16);
+        QCOMPARE(
+            errorOf([&] { WriteSetting(dm, SettingKey::munkaido_end, QStringLiteral("délután")); }),
+            QStringLiteral("A(z) munkaido_end beállítás értéke nem megfelelő: délután"));
+        QCOMPARE(ReadInt(dm, SettingKey::munkaido_end), 16);
         QCOMPARE(dm.Tsetup.state(), TableCursor::State::Browse);
+    }
+
+    void unreadableValueFails_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("error");
+        const QString wrong = QStringLiteral("A(z) %1 beállítás értéke nem megfelelő: %2");
+        QTest::newRow("null integer") << int(SettingKey::munkaido_end) << "v_integer" << QVariant()
+                                      << wrong.arg("munkaido_end", "");
+        QTest::newRow("text as integer")
+            << int(SettingKey::munkaido_end) << "v_integer" << QVariant("délután")
+            << wrong.arg("munkaido_end", "délután");
+        QTest::newRow("null logical")
+            << int(SettingKey::hint) << "v_logical" << QVariant() << wrong.arg("hint", "");
+        QTest::newRow("text as logical") << int(SettingKey::hint) << "v_logical"
+                                         << QVariant("talán") << wrong.arg("hint", "talán");
+    }
+
+    void unreadableValueFails()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, field);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, error);
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        exec(dm,
+             QStringLiteral("UPDATE setup SET %1 = ? WHERE nev = '%2'")
+                 .arg(field, SettingName(SettingKey(key))),
+             stored);
+        QCOMPARE(errorOf([&] { (void)readAsItsType(dm, SettingKey(key)); }), error);
+    }
+
+    void fallbackOnlyWhereTheSettingHasOne_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("change"); // "?" is the setting's name
+        QTest::addColumn<QString>("result"); // the number read, or the error
+        QTest::newRow("stored") << int(SettingKey::nevnap_kategoria) << QString() << "0";
+        QTest::newRow("row missing")
+            << int(SettingKey::nevnap_kategoria) << "DELETE FROM setup WHERE nev = ?"
+            << "-1";
+        QTest::newRow("null") << int(SettingKey::futtatas_kategoria)
+                              << "UPDATE setup SET v_integer = NULL WHERE nev = ?"
+                              << "-1";
+        QTest::newRow("no fallback")
+            << int(SettingKey::munkaido_start) << "DELETE FROM setup WHERE nev = ?"
+            << "munkaido_start mező nem létezik!";
+    }
+
+    void fallbackOnlyWhereTheSettingHasOne()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, change);
+        QFETCH(QString, result);
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        if (!change.isEmpty())
+            exec(dm, change, SettingName(SettingKey(key)).toString());
+        QString read;
+        const QString error =
+            errorOf([&] { read = QString::number(ReadIntOrFallback(dm, SettingKey(key))); });
+        QCOMPARE(read.isEmpty() ? error : read, result);
     }
 
     void writesAreStoredAtOnce()
@@ -168,12 +349,160 @@ private slots:
         {
             TDM dm;
             dm.openMain(folder.path());
-            WriteSetting(dm, "lang", 1031);
+            WriteSetting(dm, SettingKey::lang, 1031);
             dm.closeMain();
         }
         TDM again;
         again.openMain(folder.path());
-        QCOMPARE(ReadSetting(again, "lang").toInt(), 1031);
+        QCOMPARE(ReadInt(again, SettingKey::lang), 1031);
+    }
+
+    // What a later schema.sql adds reaches a diary at the current version when
+    // it is opened, without a version step; what the user set stays.
+    void openingAddsWhatTheDiaryLacks()
+    {
+        TempProgramFolder folder;
+        makeDiaryLackingParts(folder);
+        QStringList afterFirstOpen;
+        {
+            TDM dm;
+            dm.openMain(folder.path());
+            QCOMPARE(ReadBool(dm, SettingKey::mutat_alert_heti), false);
+            QVERIFY(hasIndex(dm, "idxKategoria"));
+            QVERIFY(dm.DB.columnsOf("todo").contains("run"));
+            dm.Ttodo.open(); // the new field is usable at once
+            dm.Ttodo.append();
+            dm.Ttodo.setValue("run", "/usr/bin/true");
+            dm.Ttodo.post();
+            dm.Ttodo.close();
+            QCOMPARE(ReadBool(dm, SettingKey::hint), false);
+            QCOMPARE(ReadInt(dm, SettingKey::munkaido_end), 18);
+            QCOMPARE(ReadInt(dm, SettingKey::reg_ver), 220);
+            afterFirstOpen = dumpOf(dm.DB.connection());
+            dm.closeMain();
+        }
+        TDM again;
+        again.openMain(folder.path());
+        QCOMPARE(dumpOf(again.DB.connection()), afterFirstOpen);
+        QCOMPARE(again.completeSchema(), QStringList());
+    }
+
+    // The additions are one change: one that fails leaves the others out.
+    void failedAdditionAddsNothing()
+    {
+        TempProgramFolder folder;
+        {
+            TDM dm;
+            dm.openMain(folder.path());
+            exec(dm, "ALTER TABLE todo DROP COLUMN run");
+            exec(dm, "DROP INDEX idxKategoria");
+            exec(dm, "DELETE FROM setup WHERE nev = 'mutat_alert_heti'");
+            // Two rows of one name keep the unique index of setup, added after
+            // the field and idxKategoria, from being built.
+            exec(dm, "DROP INDEX idxSetupNev");
+            exec(dm, "INSERT INTO setup (nev, tipus, v_logical) VALUES ('hint', 'logical', 1)");
+            dm.closeMain();
+        }
+        TDM dm;
+        QVERIFY_THROWS_EXCEPTION(ZirpaError, dm.openMain(folder.path()));
+        QVERIFY(!dm.DB.isOpen());
+        dm.DB.open(Database::Access::Shared);
+        QVERIFY(!dm.DB.columnsOf("todo").contains("run"));
+        QVERIFY(!hasIndex(dm, "idxKategoria"));
+        QVERIFY(fieldOf(dm, "mutat_alert_heti", "nev").isNull());
+    }
+
+    // An older diary gets the version steps first, with their own values, and
+    // the rest of schema.sql after them.
+    void olderDiaryIsCompletedAfterItsVersionSteps()
+    {
+        TempProgramFolder folder;
+        {
+            TDM dm;
+            dm.openMain(folder.path());
+            WriteSetting(dm, SettingKey::reg_ver, 210);
+            exec(dm, "DELETE FROM setup WHERE nev IN ('lang', 'hangok')");
+            dm.closeMain();
+        }
+        TDM dm;
+        dm.openMain(folder.path());
+        QVERIFY(fieldOf(dm, "hangok", "nev").isNull()); // not at open: the version is older
+        UpgradeDiarySchema(dm, 210, [] {});
+        QCOMPARE(ReadInt(dm, SettingKey::lang), 1038); // the step's value, not a new diary's 0
+        QCOMPARE(ReadBool(dm, SettingKey::hangok), true);
+        QCOMPARE(ReadInt(dm, SettingKey::reg_ver), 210); // written by the version check
+    }
+
+    // A damaged or read-only diary is refused before anything is added to it.
+    void refusedDiaryIsNotCompleted_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged") << false << "damaged";
+        QTest::newRow("read-only") << true << "read-only";
+    }
+
+    void refusedDiaryIsNotCompleted()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (readOnly && (::geteuid() != 0 || !nobody))
+            QSKIP("needs root and the user nobody");
+        TempProgramFolder folder;
+        makeDiaryLackingParts(folder);
+        const QString diary = folder.file("zirpa.abs");
+        QByteArray bytes = FileBytes(diary);
+        if (readOnly) {
+            // Root writes any file, so the diary is opened as "nobody".
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(diary, QFile::ReadOwner | QFile::ReadOther));
+        } else {
+            // The page of table setup, whose row the opening would add, is garbage.
+            qsizetype page = 0;
+            qsizetype pageSize = 0;
+            {
+                Database raw("page");
+                raw.setFileName(diary);
+                raw.open(Database::Access::ReadOnly);
+                QSqlQuery q(raw.connection());
+                QVERIFY(q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'setup'"));
+                page = q.next() ? q.value(0).toInt() : 0;
+                QVERIFY(q.exec("PRAGMA page_size"));
+                pageSize = q.next() ? q.value(0).toInt() : 0;
+            }
+            QVERIFY(page > 1 && pageSize >= 512 && bytes.size() >= page * pageSize);
+            for (qsizetype i = (page - 1) * pageSize; i < page * pageSize; ++i)
+                bytes[i] = char(0x5A);
+            folder.writeFile("zirpa.abs", bytes);
+        }
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QByteArray answer = "opened";
+            if (!readOnly || (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0)) {
+                try {
+                    TDM dm;
+                    dm.openMain(folder.path());
+                } catch (const ZirpaError& e) {
+                    answer = e.message().toUtf8();
+                }
+            }
+            (void)!::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, n);
+        ::close(pipeEnds[0]);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY2(QString::fromUtf8(answer).contains(reason), answer.constData());
+        QCOMPARE(FileBytes(diary), bytes);
     }
 };
 
