@@ -3,11 +3,9 @@
 #include "common/FieldValues.h"
 
 #include "common/Clock.h"
-#include "common/DateFormat.h"
 #include "common/Languages.h"
 #include "common/ProgramPaths.h"
 #include "common/TextConstants.h"
-#include "common/TextUtil.h"
 #include "common/ZirpaError.h"
 #include "common/ui/Help.h"
 #include "model/TodoRecord.h"
@@ -76,11 +74,6 @@ constexpr PresetTexts kPresets[] = {
     {u"SXZirpaDescPath", nullptr, 450},
 };
 
-QString plainNumber(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("00") : text;
-}
-
 // In a pair of two-digit edits, a second digit moves on to the partner, and
 // Backspace in the empty partner moves back.
 class PairHop : public QObject
@@ -138,7 +131,8 @@ TFtodo_varazslo::TFtodo_varazslo(TDM& dm, QWidget* parent) : QDialog(parent), m_
     });
     connect(kindButtons, &QButtonGroup::idClicked, this, &TFtodo_varazslo::kindClicked);
     connect(ismButtons, &QButtonGroup::idClicked, this, [this](int id) {
-        if ((id == 2 || id == 3) &&
+        const auto rule = WizardInput::Rule1(id);
+        if ((rule == WizardInput::Weekly || rule == WizardInput::EveryTwoWeeks) &&
             std::count_if(std::begin(CHBism), std::end(CHBism),
                           [](QCheckBox* c) { return c->isChecked(); }) > 1) {
             for (QCheckBox* c : CHBism)
@@ -149,7 +143,8 @@ TFtodo_varazslo::TFtodo_varazslo(TDM& dm, QWidget* parent) : QDialog(parent), m_
     for (int d = 0; d < 7; ++d) {
         connect(CHBism[d], &QCheckBox::clicked, this, [this, d](bool checked) {
             // Weekly rules take one day: the click's day alone.
-            if (checked && (RBism[2]->isChecked() || RBism[3]->isChecked())) {
+            if (checked && (RBism[WizardInput::Weekly]->isChecked() ||
+                            RBism[WizardInput::EveryTwoWeeks]->isChecked())) {
                 for (int other = 0; other < 7; ++other) {
                     if (other != d)
                         CHBism[other]->setChecked(false);
@@ -158,12 +153,14 @@ TFtodo_varazslo::TFtodo_varazslo(TDM& dm, QWidget* parent) : QDialog(parent), m_
         });
     }
     connect(ism2Buttons, &QButtonGroup::idClicked, this, [this] { updateRecurrencePanels(); });
-    connect(alertButtons, &QButtonGroup::idClicked, this, [this] {
+    connect(alertButtons, &QButtonGroup::idClicked, this, [this](int id) {
         updateAlertPanels();
-        if (RBalert[2]->isChecked()) {
+        const auto choice = WizardAlertChoice(id);
+        if (choice == WizardAlertChoice::Before) {
             Ealert_elotte->setFocus();
             Ealert_elotte->selectAll();
-        } else if (RBalert[3]->isChecked() || RBalert[4]->isChecked()) {
+        } else if (choice == WizardAlertChoice::OnTheDay ||
+                   choice == WizardAlertChoice::DayBefore) {
             Ealert_ora->setFocus();
         }
     });
@@ -211,17 +208,18 @@ void TFtodo_varazslo::prepare(const WizardRequest& request)
                                                 : u"SXZirpaTitleTodoWizardModify"));
     m_datePageShown = false;
     FillMonthAndWeekdayCombos();
-    setDefaults();
+    RecPlay1->Clear();
     applyPreset();
-    if (request.hasPresetMoment) {
-        setDuration(request.presetDuration);
-        DTP->setSelectedDate(dtv::toDate(request.presetStart));
-        const QTime time = dtv::toTime(request.presetStart);
-        Eora->setText(QString::number(time.hour()));
-        Eperc->setText(QString::number(time.minute()));
+    WizardInput start = DefaultWizardInput(request.preset, Now());
+    start.category = presetCategory();
+    if (request.hasPresetMoment)
+        ApplyPresetMoment(start, request.presetStart, request.presetDuration);
+    if (request.todoId >= 0) {
+        // A row that cannot be found leaves the defaults.
+        if (const auto record = loadRow(request.todoId))
+            start = WizardInputFromRecord(*record, request.preset, Now());
     }
-    if (request.todoId >= 0)
-        loadRow(request.todoId);
+    setInput(start);
     m_loading = false;
     showPage(1);
     if (request.preset == WizardPreset::ProgramRun) {
@@ -247,55 +245,23 @@ void TFtodo_varazslo::setVisible(bool visible)
         placeCaretAfterDescription();
 }
 
-void TFtodo_varazslo::setDefaults()
+// The category a new name day or program run starts in.
+qint64 TFtodo_varazslo::presetCategory() const
 {
-    for (QLineEdit* e : {Eleiras, Eugyintezo, Eduration, Eora, Eperc, Eism_havonta_nap,
-                         Eism_evente_nap, Eism2_nap_tol, Eism2_nap_ig, Eism2_evnap_tol,
-                         Eism2_evnap_ig, Ealert_elotte, Ealert_ora, Ealert_perc, Erun})
-        e->clear();
-    CBduration_tip->setCurrentIndex(0);
-    CHBfontos->setChecked(false);
-    kindButtons->setExclusive(false);
-    for (QRadioButton* r : RBtip)
-        r->setChecked(false);
-    kindButtons->setExclusive(true);
-    const QDate today = dtv::toDate(Today());
-    DTP->setSelectedDate(today);
-    DTPtol->setSelectedDate(today);
-    DTPig->setSelectedDate(today.addDays(1));
-    RBalert[0]->setChecked(true);
-    CBalert_elotte->setCurrentIndex(1);
-    Ealert_nappalelotte->setText(QStringLiteral("1"));
-    PCism->setCurrentIndex(0);
-    RBism[0]->setChecked(true);
-    for (QCheckBox* c : CHBism)
-        c->setChecked(false);
-    PCism2->setCurrentIndex(0);
-    RBism2[2]->setChecked(true);
-    Palert_next->hide();
-    CHBalert_next->setChecked(false);
-    DTPalert_next_datum->setDate(today);
-    DTPalert_next_ido->setTime(dtv::toTime(Now()));
-    DTPalert_next_datum->hide();
-    DTPalert_next_ido->hide();
-    RecPlay1->Clear();
-    updateRecurrencePanels();
-    updateAlertPanels();
+    // A setting that cannot be read counts as no category (its fallback).
+    switch (m_request.preset) {
+    case WizardPreset::NameDay:
+        return ReadIntOrFallback(m_dm, SettingKey::nevnap_kategoria);
+    case WizardPreset::ProgramRun:
+        return ReadIntOrFallback(m_dm, SettingKey::futtatas_kategoria);
+    default:
+        return -1;
+    }
 }
 
 void TFtodo_varazslo::applyPreset()
 {
     const WizardPreset preset = m_request.preset;
-    qint64 category = -1;
-    try {
-        if (preset == WizardPreset::NameDay)
-            category = ReadSetting(m_dm, QStringLiteral("nevnap_kategoria")).toLongLong();
-        else if (preset == WizardPreset::ProgramRun)
-            category = ReadSetting(m_dm, QStringLiteral("futtatas_kategoria")).toLongLong();
-    } catch (const ZirpaError&) {
-        category = -1;
-    }
-    FillCategoryCombo(category);
     const PresetTexts& texts = kPresets[int(preset)];
     LEleiras->setText(ConstText(texts.label));
     Eleiras->setToolTip(texts.hint ? ConstText(texts.hint) : QString());
@@ -303,26 +269,32 @@ void TFtodo_varazslo::applyPreset()
     Eleiras->setVisible(!programRun);
     ErunBox->setVisible(programRun);
     RecPlay1->setVisible(!programRun);
-    const bool noDuration = programRun || preset == WizardPreset::Note;
-    LEduration->setVisible(!noDuration);
-    Eduration->setVisible(!noDuration);
-    CBduration_tip->setVisible(!noDuration);
+    const bool duration = PresetHasDuration(preset);
+    LEduration->setVisible(duration);
+    Eduration->setVisible(duration);
+    CBduration_tip->setVisible(duration);
 }
 
 void TFtodo_varazslo::FillCategoryCombo(qint64 selectId)
 {
     const QSignalBlocker block(CBkategoria);
     CBkategoria->clear();
-    CBkategoria->addItem(ConstText(u"SXZirpaNotGiven"));
+    CBkategoria->addItem(ConstText(u"SXZirpaNotGiven"), qint64(-1));
     int selected = 0;
     try {
         Query q(m_dm.DB);
         q.setSql(QStringLiteral("SELECT id, nev, kep FROM kategoria ORDER BY ord"));
         for (q.open(); !q.eof(); q.next()) {
             const int kep = IntOr(q.value(QStringLiteral("kep")), -1);
+            const QVariant idField = q.value(QStringLiteral("id"));
+            bool ok = false;
+            qint64 id = idField.toLongLong(&ok);
+            if (idField.isNull() || !ok)
+                id = -1; // an unreadable id matches nothing but "none"
+            // The id rides along, so the input names the category it shows.
             CBkategoria->addItem(Pictures::categoryIcon(kep),
-                                 q.value(QStringLiteral("nev")).toString());
-            if (IntOr(q.value(QStringLiteral("id")), -1) == selectId)
+                                 q.value(QStringLiteral("nev")).toString(), id);
+            if (id == selectId)
                 selected = CBkategoria->count() - 1;
         }
     } catch (const ZirpaError&) {
@@ -350,137 +322,23 @@ void TFtodo_varazslo::FillMonthAndWeekdayCombos()
     }
 }
 
-void TFtodo_varazslo::setDuration(int minutes)
-{
-    if (minutes == 0) {
-        Eduration->clear();
-        CBduration_tip->setCurrentIndex(0);
-    } else if (minutes % 1440 == 0) {
-        Eduration->setText(QString::number(minutes / 1440));
-        CBduration_tip->setCurrentIndex(2);
-    } else if (minutes % 60 == 0) {
-        Eduration->setText(QString::number(minutes / 60));
-        CBduration_tip->setCurrentIndex(1);
-    } else {
-        Eduration->setText(QString::number(minutes));
-        CBduration_tip->setCurrentIndex(0);
-    }
-}
-
-void TFtodo_varazslo::loadRow(qint64 id)
+std::optional<TodoRecord> TFtodo_varazslo::loadRow(qint64 id)
 {
     TableCursor& t = m_dm.Ttodo;
+    std::optional<TodoRecord> record;
     try {
         t.open();
-        if (!t.locate(QStringLiteral("id"), id)) {
-            t.close();
-            return;
-        }
-        const TodoRecord todo = ReadTodoRecord(t);
-        if (m_request.preset == WizardPreset::ProgramRun) {
-            Erun->setText(todo.run.value_or(QString()));
-            Eleiras->clear();
-        } else {
-            Eleiras->setText(todo.leiras.value_or(QString()));
-        }
-        Eugyintezo->setText(todo.ugyintezo.value_or(QString()));
-        setDuration(todo.duration.value_or(0));
-        FillCategoryCombo(int(todo.kategoria.value_or(-1)));
-        if (m_request.preset != WizardPreset::ProgramRun)
-            RecPlay1->LoadFromField(QStringLiteral("hang"));
-        CHBfontos->setChecked(todo.prioritas.value_or(3) == 5);
-        const int kind = todo.tip ? int(*todo.tip) : -1;
-        if (kind >= 0 && kind <= 5)
-            RBtip[kind]->setChecked(true);
-
-        // A date that is missing or no real date opens on today.
-        const QDate from = dtv::toDate(todo.datum_tol.value_or(Today()));
-        const QDate until = dtv::toDate(todo.datum_ig.value_or(Today()));
-        const QTime time = dtv::toTime(todo.ido_tol.value_or(0));
-        if (kind == 0) {
-            DTP->setSelectedDate(from);
-            Eora->setText(QString::number(time.hour()));
-            Eperc->setText(QString::number(time.minute()));
-        } else if (kind == 1 || kind == 3) {
-            DTP->setSelectedDate(from);
-        } else if (kind == 2) {
-            DTP->setSelectedDate(until);
-        } else if (kind == 4) {
-            DTPtol->setSelectedDate(from);
-            DTPig->setSelectedDate(until);
-        }
-
-        const tism& rule = todo.rule;
-        const int ismTip = rule.ism_tip.value_or(0);
-        const int nap = rule.ism_nap.value_or(0);
-        const int napIg = rule.ism_nap_ig.value_or(0);
-        const int ho = rule.ism_ho.value_or(0);
-        const int hoIg = rule.ism_ho_ig.value_or(0);
-        const int hetnap = rule.ism_hetnap.value_or(0);
-        const int hetnapIg = rule.ism_hetnap_ig.value_or(0);
-        if ((kind == 0 || kind == 1) && ismTip > 0 && ismTip <= 6) {
-            PCism->setCurrentIndex(1);
-            RBism[ismTip - 1]->setChecked(true);
-            if (ismTip == 2) {
-                for (int d = 0; d < 7; ++d)
-                    CHBism[d]->setChecked(rule.hn[size_t(d)]);
-            } else if ((ismTip == 3 || ismTip == 4) && hetnap >= 1 && hetnap <= 7) {
-                CHBism[hetnap - 1]->setChecked(true);
-            } else if (ismTip == 5) {
-                Eism_havonta_nap->setText(QString::number(nap));
-            } else if (ismTip == 6) {
-                CBism_evente_ho->setCurrentIndex(ho - 1);
-                Eism_evente_nap->setText(QString::number(nap));
-            }
-        } else if (kind == 4 && ismTip >= 3 && ismTip <= 6) {
-            PCism2->setCurrentIndex(1);
-            RBism2[ismTip - 3]->setChecked(true);
-            if (ismTip == 3 || ismTip == 4) {
-                CBism2_hetnap_tol->setCurrentIndex(hetnap - 1);
-                CBism2_hetnap_ig->setCurrentIndex(hetnapIg - 1);
-            } else if (ismTip == 5) {
-                Eism2_nap_tol->setText(QString::number(nap));
-                Eism2_nap_ig->setText(QString::number(napIg));
-            } else {
-                CBism2_ho_tol->setCurrentIndex(ho - 1);
-                CBism2_ho_ig->setCurrentIndex(hoIg - 1);
-                Eism2_evnap_tol->setText(QString::number(nap));
-                Eism2_evnap_ig->setText(QString::number(napIg));
-            }
-        }
-
-        const int alertTip = todo.alert_tip.value_or(0);
-        const int elotte = todo.alert_elotte.value_or(0);
-        const QTime alertTime = dtv::toTime(todo.alert_ido.value_or(0));
-        if (alertTip == 1 && elotte != 0) {
-            RBalert[2]->setChecked(true);
-            const auto [unit, number] = LeadInUnits(elotte);
-            CBalert_elotte->setCurrentIndex(unit);
-            Ealert_elotte->setText(QString::number(number));
-        } else if (alertTip == 1) {
-            RBalert[1]->setChecked(true);
-        } else if (alertTip == 2 || alertTip == 3) {
-            RBalert[alertTip + 1]->setChecked(true);
-            Ealert_ora->setText(QString::number(alertTime.hour()));
-            Ealert_perc->setText(QString::number(alertTime.minute()));
-            if (alertTip == 3)
-                Ealert_nappalelotte->setText(QString::number(todo.alert_nappalelotte.value_or(1)));
-        }
-        if (todo.alert_volt.value_or(false)) {
-            Palert_next->show();
-            const auto next = todo.alert_next;
-            CHBalert_next->setChecked(next && *next != 0);
-            if (next && *next != 0) {
-                DTPalert_next_datum->setDate(dtv::toDate(*next));
-                DTPalert_next_ido->setTime(dtv::toTime(*next));
-            }
+        if (t.locate(QStringLiteral("id"), id)) {
+            record = ReadTodoRecord(t);
+            // The sound component reads its own field of the current row.
+            if (m_request.preset != WizardPreset::ProgramRun)
+                RecPlay1->LoadFromField(QStringLiteral("hang"));
         }
         t.close();
     } catch (const ZirpaError&) {
         t.close(); // what could be read stays; the rest keeps its default
     }
-    updateRecurrencePanels();
-    updateAlertPanels();
+    return record;
 }
 
 int TFtodo_varazslo::currentPage() const
@@ -494,12 +352,18 @@ WizardInput TFtodo_varazslo::input() const
     in.preset = m_request.preset;
     in.leiras = Eleiras->text();
     in.run = Erun->text();
+    in.ugyintezo = Eugyintezo->text();
+    in.duration = Eduration->text();
+    in.durationUnit = std::max(0, CBduration_tip->currentIndex());
+    const QVariant category = CBkategoria->currentData();
+    in.category = category.isValid() ? category.toLongLong() : -1;
+    in.veryImportant = CHBfontos->isChecked();
     in.kind = kindButtons->checkedId();
     in.day = DTP->selectedDate();
     in.hour = Eora->text();
     in.minute = Eperc->text();
     in.recurring = PCism->currentIndex() == 1;
-    in.rule1 = std::max(0, ismButtons->checkedId());
+    in.rule1 = WizardInput::Rule1(std::max(0, ismButtons->checkedId()));
     for (int d = 0; d < 7; ++d)
         in.weekdays[size_t(d)] = CHBism[d]->isChecked();
     in.monthlyDay = Eism_havonta_nap->text();
@@ -508,7 +372,7 @@ WizardInput TFtodo_varazslo::input() const
     in.firstDay = DTPtol->selectedDate();
     in.lastDay = DTPig->selectedDate();
     in.recurring2 = PCism2->currentIndex() == 1;
-    in.rule2 = std::max(0, ism2Buttons->checkedId());
+    in.rule2 = WizardInput::Rule2(std::max(0, ism2Buttons->checkedId()));
     in.firstWeekday = CBism2_hetnap_tol->currentIndex();
     in.lastWeekday = CBism2_hetnap_ig->currentIndex();
     in.firstMonthDay = Eism2_nap_tol->text();
@@ -523,7 +387,82 @@ WizardInput TFtodo_varazslo::input() const
     in.alertHour = Ealert_ora->text();
     in.alertMinute = Ealert_perc->text();
     in.daysBefore = Ealert_nappalelotte->text();
+    in.nextAlertShown = !Palert_next->isHidden();
+    in.nextAlertOn = CHBalert_next->isChecked();
+    in.nextAlertDay = DTPalert_next_datum->date();
+    in.nextAlertTime = DTPalert_next_ido->time();
     return in;
+}
+
+namespace {
+
+// Checks the button of an index, or none when the index has no button.
+template <size_t N> void checkOne(QButtonGroup* group, QRadioButton* (&buttons)[N], int index)
+{
+    group->setExclusive(false);
+    for (QRadioButton* r : buttons)
+        r->setChecked(false);
+    if (index >= 0 && index < int(N))
+        buttons[index]->setChecked(true);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+void TFtodo_varazslo::setInput(const WizardInput& in)
+{
+    // Setting the controls one by one passes through states that are not the
+    // input; nothing validates or takes the focus on the way.
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    Eleiras->setText(in.leiras);
+    Erun->setText(in.run);
+    Eugyintezo->setText(in.ugyintezo);
+    Eduration->setText(in.duration);
+    CBduration_tip->setCurrentIndex(in.durationUnit);
+    FillCategoryCombo(in.category);
+    CHBfontos->setChecked(in.veryImportant);
+    checkOne(kindButtons, RBtip, in.kind);
+
+    DTP->setSelectedDate(in.day);
+    Eora->setText(in.hour);
+    Eperc->setText(in.minute);
+    PCism->setCurrentIndex(in.recurring ? 1 : 0);
+    checkOne(ismButtons, RBism, in.rule1);
+    for (int d = 0; d < 7; ++d)
+        CHBism[d]->setChecked(in.weekdays[size_t(d)]);
+    Eism_havonta_nap->setText(in.monthlyDay);
+    CBism_evente_ho->setCurrentIndex(in.yearlyMonth);
+    Eism_evente_nap->setText(in.yearlyDay);
+
+    DTPtol->setSelectedDate(in.firstDay);
+    DTPig->setSelectedDate(in.lastDay);
+    PCism2->setCurrentIndex(in.recurring2 ? 1 : 0);
+    checkOne(ism2Buttons, RBism2, in.rule2);
+    CBism2_hetnap_tol->setCurrentIndex(in.firstWeekday);
+    CBism2_hetnap_ig->setCurrentIndex(in.lastWeekday);
+    Eism2_nap_tol->setText(in.firstMonthDay);
+    Eism2_nap_ig->setText(in.lastMonthDay);
+    CBism2_ho_tol->setCurrentIndex(in.firstMonth);
+    CBism2_ho_ig->setCurrentIndex(in.lastMonth);
+    Eism2_evnap_tol->setText(in.firstYearDay);
+    Eism2_evnap_ig->setText(in.lastYearDay);
+
+    checkOne(alertButtons, RBalert, int(in.alert));
+    Ealert_elotte->setText(in.leadNumber);
+    CBalert_elotte->setCurrentIndex(in.leadUnit);
+    Ealert_ora->setText(in.alertHour);
+    Ealert_perc->setText(in.alertMinute);
+    Ealert_nappalelotte->setText(in.daysBefore);
+    Palert_next->setVisible(in.nextAlertShown);
+    CHBalert_next->setChecked(in.nextAlertOn);
+    DTPalert_next_datum->setDate(in.nextAlertDay);
+    DTPalert_next_ido->setTime(in.nextAlertTime);
+    DTPalert_next_datum->setVisible(in.nextAlertOn);
+    DTPalert_next_ido->setVisible(in.nextAlertOn);
+    m_loading = wasLoading;
+    updateRecurrencePanels();
+    updateAlertPanels();
 }
 
 void TFtodo_varazslo::showPage(int page)
@@ -554,24 +493,16 @@ void TFtodo_varazslo::showPage(int page)
 
 void TFtodo_varazslo::enterPage3()
 {
-    const int kind = WizardKind(input());
-    const char16_t* heading = u"SXZirpaW3TimeOfEvent";
-    if (m_request.preset == WizardPreset::ProgramRun)
-        heading = u"SXZirpaW3TimeOfRunning";
-    else if (kind == 1)
-        heading = u"SXZirpaW3DayOfTodo";
-    else if (kind == 2)
-        heading = u"SXZirpaW3DeadlineOfTodo";
-    else if (kind == 3)
-        heading = u"SXZirpaW3TodoASAP";
-    Ldatumker->setText(ConstText(heading));
-    Pido->setVisible(kind == 0);
-    PCdatumido->setCurrentIndex(kind == 4 ? 1 : 0);
-    const bool canRecur = kind == 0 || kind == 1;
+    const std::optional<TodoKind> kind = WizardKind(input());
+    Ldatumker->setText(DatePageHeading(m_request.preset, kind));
+    const bool moment = kind == TodoKind::AtMoment;
+    Pido->setVisible(moment);
+    PCdatumido->setCurrentIndex(kind == TodoKind::Interval ? 1 : 0);
+    const bool canRecur = moment || kind == TodoKind::OnDay;
     PCism->setTabVisible(1, canRecur);
     if (!canRecur)
         PCism->setCurrentIndex(0);
-    if (kind == 0)
+    if (moment)
         Eora->setFocus();
     m_datePageShown = true;
     updateRecurrencePanels();
@@ -579,32 +510,52 @@ void TFtodo_varazslo::enterPage3()
 
 void TFtodo_varazslo::enterPage4()
 {
-    const bool moment = WizardKind(input()) == 0;
-    RBalert[1]->setVisible(moment);
-    RBalert[2]->setVisible(moment);
+    // A lead before the moment needs a moment: only "Konkrét időpontban" has one.
+    const bool moment = WizardKind(input()) == TodoKind::AtMoment;
+    RBalert[int(WizardAlertChoice::AtMoment)]->setVisible(moment);
+    RBalert[int(WizardAlertChoice::Before)]->setVisible(moment);
     updateAlertPanels();
 }
 
 void TFtodo_varazslo::updateRecurrencePanels()
 {
-    const int rule = ismButtons->checkedId();
-    Pism_hetnapjai->setVisible(rule >= 1 && rule <= 3);
-    Pism_havonta->setVisible(rule == 4);
-    Pism_evente->setVisible(rule == 5);
-    const int rule2 = ism2Buttons->checkedId();
-    Pism2_hetente->setVisible(rule2 == 0 || rule2 == 1);
-    Pism2_havonta->setVisible(rule2 == 2);
-    Pism2_evente->setVisible(rule2 == 3);
-    if (!m_loading && rule == 4 && Pism_havonta->isVisible())
+    const int checked = ismButtons->checkedId();
+    const auto rule = WizardInput::Rule1(checked);
+    const bool any = checked >= 0;
+    Pism_hetnapjai->setVisible(any && (rule == WizardInput::Weekdays ||
+                                       rule == WizardInput::Weekly ||
+                                       rule == WizardInput::EveryTwoWeeks));
+    Pism_havonta->setVisible(any && rule == WizardInput::Monthly);
+    Pism_evente->setVisible(any && rule == WizardInput::Yearly);
+    const int checked2 = ism2Buttons->checkedId();
+    const auto rule2 = WizardInput::Rule2(checked2);
+    const bool any2 = checked2 >= 0;
+    Pism2_hetente->setVisible(
+        any2 && (rule2 == WizardInput::Weekly2 || rule2 == WizardInput::EveryTwoWeeks2));
+    Pism2_havonta->setVisible(any2 && rule2 == WizardInput::Monthly2);
+    Pism2_evente->setVisible(any2 && rule2 == WizardInput::Yearly2);
+    if (!m_loading && any && rule == WizardInput::Monthly && Pism_havonta->isVisible())
         Eism_havonta_nap->setFocus();
 }
 
 void TFtodo_varazslo::updateAlertPanels()
 {
-    const int choice = alertButtons->checkedId();
-    Palert_elotte->setVisible(choice == 2 && !RBalert[2]->isHidden());
-    Palert_oraperc->setVisible(choice == 3 || choice == 4);
-    Palert_nappalelotte->setVisible(choice == 4);
+    const int checked = alertButtons->checkedId();
+    const auto choice = WizardAlertChoice(checked);
+    const bool any = checked >= 0;
+    Palert_elotte->setVisible(any && choice == WizardAlertChoice::Before &&
+                              !RBalert[int(WizardAlertChoice::Before)]->isHidden());
+    Palert_oraperc->setVisible(any && (choice == WizardAlertChoice::OnTheDay ||
+                                       choice == WizardAlertChoice::DayBefore));
+    Palert_nappalelotte->setVisible(any && choice == WizardAlertChoice::DayBefore);
+}
+
+void TFtodo_varazslo::selectKind(TodoKind kind)
+{
+    const bool wasLoading = m_loading;
+    m_loading = true; // the program's choice, not a click: no page jump
+    RBtip[int(kind)]->setChecked(true);
+    m_loading = wasLoading;
 }
 
 void TFtodo_varazslo::kindClicked()
@@ -612,71 +563,33 @@ void TFtodo_varazslo::kindClicked()
     ValidateWizardPages();
     if (m_loading || m_request.preset == WizardPreset::Note)
         return;
-    showPage(kindButtons->checkedId() == 5 ? 5 : 3); // one click on a kind advances
+    // One click on a kind advances, as Next on page 2 would.
+    showPage(NextPage(m_request.preset, WizardKind(input()), 2));
 }
 
 void TFtodo_varazslo::goNext()
 {
     const int page = currentPage();
     const WizardPreset preset = m_request.preset;
-    const int kind = WizardKind(input());
-    switch (page) {
-    case 1:
-        if (preset == WizardPreset::NameDay) {
-            RBtip[1]->setChecked(true);
-            showPage(4);
-        } else if (preset == WizardPreset::Event || preset == WizardPreset::ProgramRun) {
-            m_loading = true;
-            RBtip[0]->setChecked(true);
-            m_loading = false;
-            showPage(3);
-        } else if (preset == WizardPreset::Deadline) {
-            m_loading = true;
-            RBtip[2]->setChecked(true);
-            m_loading = false;
-            showPage(3);
-        } else if (preset == WizardPreset::Todo) {
-            showPage(2);
-        }
-        break;
-    case 2:
-        showPage(kind == 5 ? 5 : 3);
-        break;
-    case 3:
-        if (preset == WizardPreset::ProgramRun) {
-            RBalert[1]->setChecked(true); // a program runs at its moment
-            showPage(5);
-        } else {
-            showPage(4);
-        }
-        break;
-    case 4:
-        showPage(5);
-        break;
-    default:
-        break;
+    const int next = NextPage(preset, WizardKind(input()), page);
+    if (next == page)
+        return;
+    if (page == 1) {
+        if (const auto fixed = PresetKind(preset))
+            selectKind(*fixed);
+    } else if (page == 3 && preset == WizardPreset::ProgramRun) {
+        // A program runs at its moment.
+        RBalert[int(WizardAlertChoice::AtMoment)]->setChecked(true);
     }
+    showPage(next);
 }
 
 void TFtodo_varazslo::goBack()
 {
     const int page = currentPage();
-    const WizardPreset preset = m_request.preset;
-    const int kind = WizardKind(input());
-    int target = page - 1;
-    if (page == 5 && preset == WizardPreset::Todo && kind == 5)
-        target = 2;
-    else if (page == 5 && preset == WizardPreset::Note)
-        target = 1;
-    else if (page == 5 && preset == WizardPreset::ProgramRun)
-        target = 3;
-    else if (page == 5 && preset == WizardPreset::NameDay)
-        target = 4;
-    else if (page == 4 && preset == WizardPreset::NameDay)
-        target = 1;
-    else if (page == 3 && preset != WizardPreset::Todo)
-        target = 1;
-    showPage(std::max(1, target));
+    const int previous = PreviousPage(m_request.preset, WizardKind(input()), page);
+    if (previous != page)
+        showPage(previous);
 }
 
 void TFtodo_varazslo::ValidateWizardPages()
@@ -713,160 +626,33 @@ void TFtodo_varazslo::ValidateWizardPages()
 
 void TFtodo_varazslo::FillSummaryPage()
 {
-    const WizardInput in = input();
-    const int kind = WizardKind(in);
-    const QString dashes = QStringLiteral("---");
-    auto orDashes = [&](const QString& text) { return text.isEmpty() ? dashes : text; };
-
-    if (m_request.preset == WizardPreset::ProgramRun) {
-        Lsum[0]->setText(ProgramRunDescription(in.run));
-    } else {
-        Lsum[0]->setText(orDashes(in.leiras));
-    }
-    Lsum[1]->setText(CBkategoria->currentText());
-    Lsum[2]->setText(orDashes(Eugyintezo->text()));
-    bool ok = false;
-    const int duration = Eduration->text().toInt(&ok);
-    const char16_t* units[] = {u"SSajatunitMinutes", u"SSajatunitHours", u"SSajatunitDays"};
-    Lsum[3]->setText(ok && duration >= 1 && !Eduration->isHidden()
-                         ? QString::number(duration) + u' ' +
-                               ConstText(units[std::max(0, CBduration_tip->currentIndex())])
-                         : dashes);
-    Lsum[4]->setText(
-        ConstText(CHBfontos->isChecked() ? u"SXZirpaVeryImportant" : u"SXZirpaNotImportant"));
-    Lsum[5]->setText(
-        kind >= 0 && kind <= 5 ? ConstText(QStringLiteral("SXZirpaTodoTip%1").arg(kind)) : dashes);
-
-    // Recurrence in words.
-    const tism rule = ReadRecurrenceRule(in);
-    const int type = rule.ism_tip.value_or(0);
-    QString ism = dashes;
-    const QString time = in.hour + u':' + plainNumber(in.minute);
-    // Kind 1 has no time of day: its phrases leave the time out.
-    auto withTime = [&](const char16_t* constant, QStringList values) {
-        QString text = ConstText(constant, values);
-        if (kind == 1)
-            text.replace(QStringLiteral(" -kor"), QString())
-                .replace(QStringLiteral("-kor"), QString());
-        return text.simplified();
-    };
-    const QLocale& locale = Languages::instance().locale();
-    QStringList weekdayNames;
-    for (int d = 0; d < 7; ++d) {
-        if (in.weekdays[size_t(d)])
-            weekdayNames << locale.dayName(d + 1, QLocale::LongFormat);
-    }
-    const QString weekdays = weekdayNames.join(QStringLiteral(", "));
-    if (m_request.preset == WizardPreset::NameDay) {
-        ism = ConstText(u"SXZirpaAnnually");
-    } else if (kind == 4 && type > 0) {
-        if (type == 3 || type == 4)
-            ism =
-                ConstText(type == 3 ? u"SXZirpaOnEveryWeekBetween" : u"SXZirpaOnEvery2WeekBetween",
-                          {CBism2_hetnap_tol->currentText(), CBism2_hetnap_ig->currentText()});
-        else if (type == 5)
-            ism = ConstText(u"SXZirpaOnEveryMonthBetween", {in.firstMonthDay, in.lastMonthDay});
-        else
-            ism = ConstText(u"SXZirpaOnEveryYearBetweenMDMD",
-                            {CBism2_ho_tol->currentText(), in.firstYearDay,
-                             CBism2_ho_ig->currentText(), in.lastYearDay});
-    } else if (type == 1) {
-        ism = ConstText(u"SXZirpaEveryDay") + (kind == 0 ? u' ' + time : QString());
-    } else if (type == 2) {
-        ism = withTime(u"SXZirpaOnEveryWeekAt", {kind == 0 ? time : QString()}) + u' ' +
-              ConstText(u"SXZirpaOnTheseDays") + u' ' + weekdays;
-    } else if (type == 3 || type == 4) {
-        ism = withTime(type == 3 ? u"SXZirpaOnEveryWeekAt" : u"SXZirpaOnEvery2WeekAt",
-                       {kind == 0 ? time : QString()}) +
-              u' ' + ConstText(u"SXZirpaOnThisDay") + u' ' + weekdays;
-    } else if (type == 5) {
-        ism = withTime(u"SXZirpaOnEveryMonthAt", {in.monthlyDay, kind == 0 ? time : QString()});
-    } else if (type == 6) {
-        ism =
-            withTime(u"SXZirpaOnEveryYearGivenMonthDayAt",
-                     {CBism_evente_ho->currentText(), in.yearlyDay, kind == 0 ? time : QString()});
-    }
-    Lsum[6]->setText(ism);
-
-    const WizardSpan span = ComputeWizardSpan(in, Now());
-    auto moment = [&](DateTimeValue value, DateTimeValue nameDayTime) {
-        if (value == 0)
-            return dashes;
-        if (m_request.preset == WizardPreset::NameDay)
-            return ConstText(u"SXZirpaDayOfNameDay") + u' ' +
-                   FormatLocalDateTime(ConstText(u"SSajatunitDTShortTime"), nameDayTime);
-        return FormatLocalDateTime(ConstText(u"SSajatunitDTShortDate") + u' ' +
-                                       ConstText(u"SSajatunitDTShortTime"),
-                                   value);
-    };
-    Lsum[7]->setText(moment(span.start, 0.0));
-    Lsum[8]->setText(moment(span.end, dtv::kEndOfDay));
-
-    QString alert = dashes;
-    const QString alertTime = in.alertHour + u':' + plainNumber(in.alertMinute);
-    if (m_request.preset != WizardPreset::ProgramRun && kind != 5) {
-        switch (in.alert) {
-        case WizardAlertChoice::AtMoment:
-            alert = ConstText(u"SXZirpaAtMoment");
-            break;
-        case WizardAlertChoice::Before:
-            alert = in.leadNumber + u' ' + CBalert_elotte->currentText();
-            break;
-        case WizardAlertChoice::OnTheDay:
-            alert = ConstText(u"SXZirpaOnThatDayAt", {in.alertHour, plainNumber(in.alertMinute)});
-            break;
-        case WizardAlertChoice::DayBefore:
-            alert = in.daysBefore == u"1"
-                        ? ConstText(u"SXZirpa1DayBeforeAt", {alertTime})
-                        : ConstText(u"SXZirpaXDaysBefore", {in.daysBefore}) + u' ' + alertTime;
-            break;
-        case WizardAlertChoice::None:
-            break;
-        }
-    }
-    Lsum[9]->setText(alert);
+    WizardSummaryNames names;
+    names.category = CBkategoria->currentText();
+    for (int i = 0; i < CBalert_elotte->count(); ++i)
+        names.leadUnits << CBalert_elotte->itemText(i);
+    const std::array<QString, 10> texts = SummarizeWizard(input(), names, Now()).labels();
+    for (size_t i = 0; i < texts.size(); ++i)
+        Lsum[i]->setText(texts[i]);
 }
 
 WizardValues TFtodo_varazslo::valuesForFinish() const
 {
-    const WizardInput in = input();
-    WizardValues v;
-    v.todoId = m_request.todoId;
-    v.preset = m_request.preset;
-    v.leiras = in.leiras;
-    v.run = in.run;
-    v.ugyintezo = Eugyintezo->text();
-    bool ok = false;
-    const int duration = Eduration->text().toInt(&ok);
-    const int unitMinutes[] = {1, 60, 1440};
-    v.durationMinutes =
-        ok ? duration * unitMinutes[std::max(0, CBduration_tip->currentIndex())] : 0;
-    v.veryImportant = CHBfontos->isChecked();
+    WizardFinishContext context;
+    context.todoId = m_request.todoId;
+    context.datePageShown = m_datePageShown;
     if (CBkategoria->currentIndex() > 0)
-        v.categoryName = CBkategoria->currentText();
-    v.sound = RecPlay1->PanelCheckBox->isChecked() ? RecPlay1->sound() : QByteArray();
-    v.kind = WizardKind(in);
-    v.datePageShown = m_datePageShown;
-    const WizardSpan span = ComputeWizardSpan(in, Now());
-    v.spanStart = span.start;
-    v.spanEnd = span.end;
-    v.rule = ReadRecurrenceRule(in);
-    v.alert = in.alert;
-    v.alertLeadMinutes = in.leadNumber.toInt() * LeadUnitMinutes(in.leadUnit);
-    v.alertDaysBefore = in.daysBefore.toInt();
-    v.alertTime = dtv::encodeTime(in.alertHour.toInt(), in.alertMinute.toInt());
-    v.nextAlertPanelShown = !Palert_next->isHidden();
-    if (v.nextAlertPanelShown && CHBalert_next->isChecked())
-        v.nextAlert =
-            dtv::fromDate(DTPalert_next_datum->date()) + dtv::fromTime(DTPalert_next_ido->time());
-    return v;
+        context.categoryName = CBkategoria->currentText();
+    context.sound = RecPlay1->PanelCheckBox->isChecked() ? RecPlay1->sound() : QByteArray();
+    return WizardValuesFromInput(input(), context, Now());
 }
 
 void TFtodo_varazslo::finish()
 {
     // A recurring rule with no occurrence ahead cannot be finished into a to-do.
     const WizardValues values = valuesForFinish();
-    if (values.rule.ism_tip.value_or(0) > 0 && values.spanStart == 0 &&
+    const bool recurring =
+        RecurrenceKind(values.rule.ism_tip.value_or(0)) != RecurrenceKind::None;
+    if (recurring && values.spanStart == 0 &&
         values.preset != WizardPreset::NameDay)
         return;
     FinishResult result;

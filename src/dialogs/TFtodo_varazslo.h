@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/DateTimeValue.h"
+#include "model/TodoRecord.h"
 #include "model/WizardFinish.h"
 #include "model/WizardRules.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCalendarWidget;
@@ -60,7 +62,9 @@ public:
     std::function<void(qint64 lastId)> afterFinish;
 
     [[nodiscard]] int currentPage() const; // 1..5
+    // What the controls say, and the reverse: the controls set to an input.
     [[nodiscard]] WizardInput input() const;
+    void setInput(const WizardInput& input);
     [[nodiscard]] bool datePageShown() const { return m_datePageShown; }
     void goNext();
     void goBack();
@@ -165,12 +169,12 @@ private:
     void connectValidation();
     void retranslate();
 
-    void setDefaults();
     void applyPreset();
-    void loadRow(qint64 id);
+    [[nodiscard]] qint64 presetCategory() const;
+    // The row to modify, with its sound loaded; nothing when it cannot be found.
+    std::optional<TodoRecord> loadRow(qint64 id);
     void FillCategoryCombo(qint64 selectId);
     void FillMonthAndWeekdayCombos();
-    void setDuration(int minutes);
 
     void showPage(int page);
     void enterPage3();
@@ -178,6 +182,7 @@ private:
     void ValidateWizardPages();
     void FillSummaryPage();
     void kindClicked();
+    void selectKind(TodoKind kind);
     void updateRecurrencePanels();
     void updateAlertPanels();
     [[nodiscard]] int helpTopic() const;

@@ -29,17 +29,18 @@ QString descriptionOf(const WizardValues& values, const NameDayEntry* entry)
     return values.leiras;
 }
 
-int kindOf(const WizardValues& values)
+// The kind written: the one a preset fixes, else the chosen one.
+TodoKind kindOf(const WizardValues& values)
 {
     switch (values.preset) {
     case WizardPreset::NameDay:
-        return 1;
+        return TodoKind::OnDay;
     case WizardPreset::Note:
-        return 5;
+        return TodoKind::Anytime;
     case WizardPreset::ProgramRun:
-        return 0;
+        return TodoKind::AtMoment;
     default:
-        return values.kind;
+        return TodoKind(values.kind);
     }
 }
 
@@ -61,12 +62,17 @@ void writeCategory(TDM& dm, TableCursor& t, const WizardValues& values)
     }
 }
 
-void writeAlert(TableCursor& t, const WizardValues& values, int kind)
+void writeAlertKind(TableCursor& t, AlertKind kind)
 {
-    t.setValue(QStringLiteral("alert_tip"), 0);
+    t.setValue(QStringLiteral("alert_tip"), int(kind));
+}
+
+void writeAlert(TableCursor& t, const WizardValues& values, TodoKind kind)
+{
+    writeAlertKind(t, AlertKind::None);
     t.setValue(QStringLiteral("alert_elotte"), QVariant());
     t.setValue(QStringLiteral("alert_ido"), QVariant());
-    if (kind == 5) {
+    if (kind == TodoKind::Anytime) {
         t.setValue(QStringLiteral("alert_next"), QVariant());
         t.setValue(QStringLiteral("alert_volt"), false);
         return;
@@ -75,19 +81,19 @@ void writeAlert(TableCursor& t, const WizardValues& values, int kind)
     case WizardAlertChoice::None:
         break;
     case WizardAlertChoice::AtMoment:
-        t.setValue(QStringLiteral("alert_tip"), 1);
+        writeAlertKind(t, AlertKind::MinutesBefore);
         t.setValue(QStringLiteral("alert_elotte"), 0);
         break;
     case WizardAlertChoice::Before:
-        t.setValue(QStringLiteral("alert_tip"), 1);
+        writeAlertKind(t, AlertKind::MinutesBefore);
         t.setValue(QStringLiteral("alert_elotte"), values.alertLeadMinutes);
         break;
     case WizardAlertChoice::OnTheDay:
-        t.setValue(QStringLiteral("alert_tip"), 2);
+        writeAlertKind(t, AlertKind::OnTheDay);
         t.setValue(QStringLiteral("alert_ido"), dtv::timeToSecond(values.alertTime));
         break;
     case WizardAlertChoice::DayBefore:
-        t.setValue(QStringLiteral("alert_tip"), 3);
+        writeAlertKind(t, AlertKind::DaysBefore);
         t.setValue(QStringLiteral("alert_nappalelotte"), values.alertDaysBefore);
         t.setValue(QStringLiteral("alert_ido"), dtv::timeToSecond(values.alertTime));
         break;
@@ -98,13 +104,14 @@ void writeAlert(TableCursor& t, const WizardValues& values, int kind)
         return;
     }
     // From what the row holds now: the values just set, or the unchanged ones.
-    const auto next = ComputeAlertNext(kind, OptionalMoment(t.value(QStringLiteral("datum_tol"))),
-                                       OptionalMoment(t.value(QStringLiteral("ido_tol"))),
-                                       OptionalMoment(t.value(QStringLiteral("datum_ig"))),
-                                       OptionalInt(t.value(QStringLiteral("alert_tip"))),
-                                       OptionalInt(t.value(QStringLiteral("alert_elotte"))),
-                                       OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
-                                       OptionalMoment(t.value(QStringLiteral("alert_ido"))));
+    const auto next = ComputeAlertNext(
+        int(kind), OptionalMoment(t.value(QStringLiteral("datum_tol"))),
+        OptionalMoment(t.value(QStringLiteral("ido_tol"))),
+        OptionalMoment(t.value(QStringLiteral("datum_ig"))),
+        OptionalInt(t.value(QStringLiteral("alert_tip"))),
+        OptionalInt(t.value(QStringLiteral("alert_elotte"))),
+        OptionalInt(t.value(QStringLiteral("alert_nappalelotte"))),
+        OptionalMoment(t.value(QStringLiteral("alert_ido"))));
     t.setValue(QStringLiteral("alert_next"), next ? QVariant(*next) : QVariant());
 }
 
@@ -120,7 +127,7 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
             return false;
         t.edit();
     }
-    const int kind = kindOf(values);
+    const TodoKind kind = kindOf(values);
     t.setValue(QStringLiteral("leiras"), descriptionOf(values, entry));
     if (values.preset == WizardPreset::ProgramRun)
         t.setValue(QStringLiteral("run"), values.run);
@@ -129,7 +136,7 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
     t.setValue(QStringLiteral("ugyintezo"), values.ugyintezo);
     t.setValue(QStringLiteral("duration"), values.durationMinutes);
     t.setValue(QStringLiteral("prioritas"), values.veryImportant ? 5 : 3);
-    t.setValue(QStringLiteral("tip"), kind);
+    t.setValue(QStringLiteral("tip"), int(kind));
     writeCategory(dm, t, values);
 
     if (entry) {
@@ -138,10 +145,11 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
         t.setValue(QStringLiteral("ido_tol"), 0.0);
         t.setValue(QStringLiteral("datum_ig"), day);
         t.setValue(QStringLiteral("ido_ig"), dtv::kEndOfDay);
-    } else if (values.datePageShown || kind == 5) {
-        // Kind 5 has no dates; a zero moment is no moment either.
+    } else if (values.datePageShown || kind == TodoKind::Anytime) {
+        // "Bármikor" has no dates; a zero moment is no moment either.
         auto momentOf = [kind](DateTimeValue v) {
-            return kind == 5 || v == 0 ? std::nullopt : std::optional<DateTimeValue>(v);
+            return kind == TodoKind::Anytime || v == 0 ? std::nullopt
+                                                       : std::optional<DateTimeValue>(v);
         };
         WriteMoment(t, QStringLiteral("datum_tol"), QStringLiteral("ido_tol"),
                     momentOf(values.spanStart));
@@ -152,12 +160,14 @@ bool writeRow(TDM& dm, const WizardValues& values, const NameDayEntry* entry, co
 
     if (entry) {
         tism yearly;
-        yearly.ism_tip = 6;
+        yearly.ism_tip = int(RecurrenceKind::Yearly);
         yearly.ism_ho = nameDay.month();
         yearly.ism_nap = nameDay.day();
         WriteRule(t, yearly);
     } else {
-        WriteRule(t, kind == 5 ? tism{0, {}, {}, {}, {}, {}, {}, {}} : values.rule);
+        tism oneOff;
+        oneOff.ism_tip = int(RecurrenceKind::None);
+        WriteRule(t, kind == TodoKind::Anytime ? oneOff : values.rule);
     }
     t.post();
     return true;

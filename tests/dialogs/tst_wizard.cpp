@@ -21,6 +21,8 @@
 
 #include <limits>
 
+Q_DECLARE_METATYPE(WizardInput)
+
 namespace {
 
 struct WizardFixture
@@ -319,6 +321,93 @@ private slots:
         QCOMPARE(q.value("datum_tol").toDouble(), dtv::encode(2027, 7, 26));
         q.next();
         QCOMPARE(q.value("leiras").toString(), QStringLiteral("Béla névnap"));
+    }
+
+    // setInput and input are each other's reverse: the controls hold every
+    // value of an input, on both date sheets and the alert page.
+    void controlsShowTheInput_data()
+    {
+        QTest::addColumn<WizardInput>("input");
+        const DateTimeValue now = dtv::encode(2026, 12, 9, 8, 0);
+        WizardInput in = DefaultWizardInput(WizardPreset::Todo, now);
+        in.leiras = "Edzés";
+        in.ugyintezo = "Anna";
+        in.duration = "2";
+        in.durationUnit = 1;
+        in.category = 1;
+        in.veryImportant = true;
+        in.kind = int(TodoKind::AtMoment);
+        in.day = QDate(2026, 12, 11);
+        in.hour = "18";
+        in.minute = "30";
+        in.recurring = true;
+        in.rule1 = WizardInput::Weekly;
+        in.weekdays[4] = true;
+        in.alert = WizardAlertChoice::Before;
+        in.leadNumber = "3";
+        in.leadUnit = 3;
+        QTest::newRow("weekly moment, weeks before") << in;
+
+        in = DefaultWizardInput(WizardPreset::Todo, now);
+        in.leiras = "Számla";
+        in.kind = int(TodoKind::OnDay);
+        in.recurring = true;
+        in.rule1 = WizardInput::Yearly;
+        in.yearlyMonth = 1;
+        in.yearlyDay = "14";
+        in.alert = WizardAlertChoice::OnTheDay;
+        in.alertHour = "8";
+        in.alertMinute = "30";
+        QTest::newRow("yearly day, on the day") << in;
+
+        in = DefaultWizardInput(WizardPreset::Todo, now);
+        in.leiras = "Zöldkártya";
+        in.kind = int(TodoKind::Interval);
+        in.firstDay = QDate(2027, 3, 1);
+        in.lastDay = QDate(2027, 4, 15);
+        in.recurring2 = true;
+        in.rule2 = WizardInput::Yearly2;
+        in.firstMonth = 2;
+        in.firstYearDay = "1";
+        in.lastMonth = 3;
+        in.lastYearDay = "15";
+        in.alert = WizardAlertChoice::DayBefore;
+        in.alertHour = "9";
+        in.alertMinute = "15";
+        in.daysBefore = "2";
+        QTest::newRow("yearly interval, days before") << in;
+        in.rule2 = WizardInput::EveryTwoWeeks2;
+        in.firstWeekday = 0;
+        in.lastWeekday = 4;
+        QTest::newRow("interval every second week") << in;
+
+        in = DefaultWizardInput(WizardPreset::Todo, now);
+        in.leiras = "Bármikor";
+        in.kind = int(TodoKind::Anytime);
+        in.nextAlertShown = true;
+        in.nextAlertOn = true;
+        in.nextAlertDay = QDate(2026, 12, 19);
+        in.nextAlertTime = QTime(7, 45);
+        QTest::newRow("an alert that appeared") << in;
+
+        in = DefaultWizardInput(WizardPreset::ProgramRun, now);
+        in.run = "C:\\Tools\\backup.exe /q";
+        in.kind = int(TodoKind::AtMoment);
+        in.hour = "22";
+        in.minute = "0";
+        in.alert = WizardAlertChoice::AtMoment;
+        QTest::newRow("program run") << in;
+    }
+
+    void controlsShowTheInput()
+    {
+        QFETCH(WizardInput, input);
+        FixedClock clock(2026, 12, 9, 8, 0);
+        WizardFixture f;
+        f.open(input.preset);
+        f.wizard.setInput(input);
+        QVERIFY(f.wizard.input() == input);
+        QCOMPARE(!f.wizard.Palert_next->isHidden(), input.nextAlertShown);
     }
 
     void vanishedRowSaysSoOnce()
