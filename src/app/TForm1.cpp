@@ -23,6 +23,7 @@
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
 #include "model/TodoCommands.h"
+#include "model/TodoRecord.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -83,6 +84,18 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // No alert is handled inside a long transaction; one due meanwhile comes
+    // right after it ends.
+    connect(&m_dm.writers, &WriterQueue::heldChanged, this, [this](bool held) {
+        if (held) {
+            m_alertTimerWasActive = Timer1->isActive();
+            Timer1->stop();
+        } else if (m_alertTimerWasActive) {
+            Timer1->start();
+            Timer1Timer();
+        }
+    });
+    m_dm.writers.setErrorReport([](const ZirpaError& error) { ShowErrorBox(error.message()); });
     m_alerts.runProgram = [](const QString& run) { return RunProgramOrFile(run); };
     m_alerts.reportLaunchFailure = [](const QString& run) {
         ShowWarningBox(ConstText(u"SXZirpaUnableOpen", {run}));
@@ -111,11 +124,9 @@ TForm1::~TForm1()
 
 void TForm1::openDatabases()
 {
-    // Step 1.
     ApptEventsEnabled = true;
     closingForced = false;
     lastSeenDate = Today();
-    // Step 2.
     m_dm.openMain(m_programFolder);
     Frissit1.SetupTable = &m_dm.Tsetup;
     Frissit1.DB = &m_dm.DB;
@@ -125,39 +136,36 @@ void TForm1::runStartSequence()
 {
     // A step that raises shows its message; the steps after it do not run.
     RunShowingErrors([this] {
-        ApplyHintSetting();              // 3
-        SetMainTitle();                  // 4
-        Frissit1.CheckDatabaseVersion(); // 5
-        Languages::instance().reset();   // 6
+        ApplyHintSetting();
+        SetMainTitle();
+        Frissit1.CheckDatabaseVersion(); // upgrades an older diary first
+        Languages::instance().reset();
         Languages::instance().scanFolder(m_programFolder);
         ApplyLanguage(true, -1);
-        { // 7: the start view
+        { // the page the user chose to start on
             const int page = ReadInt(m_dm, SettingKey::nezet_inditas);
             const QSignalBlocker block(PCnezet);
             PCnezet->setCurrentIndex(page >= 0 && page < PCnezet->count() ? page : 0);
         }
-        { // 8
+        { // pending to-dos only, without a refresh per box
             const QSignalBlocker a(filterPanel->CHBszur_elintezve0);
             const QSignalBlocker b(filterPanel->CHBszur_elintezve1);
             filterPanel->CHBszur_elintezve0->setChecked(true);
             filterPanel->CHBszur_elintezve1->setChecked(false);
         }
-        if (!ReadBool(m_dm, SettingKey::reg_dl)) { // 9
+        if (!ReadBool(m_dm, SettingKey::reg_dl)) { // a new diary gets its example data
             CreateFirstStartData(m_dm, m_programFolder, [this] { ApplyLanguage(false, -1); });
             RefreshNextAlert();
             RefreshCurrentView();
         }
-        filterPanel->FillCategoryFilter(-1);                     // 10
-        filterPanel->DTP->setSelectedDate(dtv::toDate(Today())); // 11
-        uri1.handleText(CommandLineText());                      // 12
-        // 13: the check for a newer program comes with the network part.
-        // 14: the tray icon is active from here on; it shows while the program is hidden.
-        ApplyAutorun(ReadBool(m_dm, SettingKey::autorun));                     // 15
-        RefreshNextAlert();                                                    // 16
-        Timer1->start();                                                       // 17
-        listView->setStatusBarsVisible(ReadBool(m_dm, SettingKey::statusbar)); // 18
-        // 19: the working hours of the day and week grid come with those views.
-        // 20: the application log comes with its own part.
+        filterPanel->FillCategoryFilter(-1);
+        filterPanel->DTP->setSelectedDate(dtv::toDate(Today()));
+        uri1.handleText(CommandLineText()); // a zirpa: link given on the command line
+        // The tray icon is active from here on; it shows while the program is hidden.
+        ApplyAutorun(ReadBool(m_dm, SettingKey::autorun));
+        RefreshNextAlert();
+        Timer1->start();
+        listView->setStatusBarsVisible(ReadBool(m_dm, SettingKey::statusbar));
     });
 }
 
@@ -344,23 +352,16 @@ void TForm1::ModifyTodoById(qint64 id)
 {
     if (id < 0 || !m_wizard)
         return;
-    QString run;
-    qint64 ablakid = -1;
+    std::optional<TodoRecord> todo;
     try {
-        TableCursor& t = m_dm.Ttodo;
-        t.open();
-        if (!t.locate(QStringLiteral("id"), id)) {
-            t.close();
-            return;
-        }
-        run = t.value(QStringLiteral("run")).toString();
-        const QVariant window = t.value(QStringLiteral("ablakid"));
-        ablakid = window.isNull() ? -1 : window.toLongLong();
-        t.close();
+        todo = FindTodo(m_dm, id);
     } catch (const ZirpaError&) {
-        m_dm.Ttodo.close();
         return;
     }
+    if (!todo)
+        return;
+    const QString run = todo->run.value_or(QString());
+    const qint64 ablakid = todo->ablakid.value_or(-1);
     if (ablakid >= 0) {
         ShowWarningBox(ConstText(u"SXZirpaLoggedRunNoModify"));
         return;
@@ -435,7 +436,8 @@ void TForm1::receiveHandOff(const QString& text)
         raise();
         activateWindow();
     }
-    RunShowingErrors([&] { uri1.handleText(text); });
+    // A link may write a to-do: it waits for a long transaction to end.
+    m_dm.writers.run([this, text] { RunShowingErrors([&] { uri1.handleText(text); }); });
 }
 
 void TForm1::endSession()
@@ -494,7 +496,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     CloseAllHelp();
     event->accept();
-    // Closing: the application log goes off with its own part; flush and close the diary.
+    // Closing: flush and close the diary.
     closeDatabase();
     JvTrayIcon1->hide();
     emit programEnded();

@@ -120,13 +120,6 @@ public:
     TFrissit Frissit1;
     Turi uri1;
 
-    bool closingForced = false;
-    DateTimeValue lastSeenDate = 0;
-    bool ApptEventsEnabled = true;
-
-    // Whether the alert window is showing; closing then restores instead.
-    bool alertWindowVisible = false;
-
     // A splitter request for the filter panel's width: 100 pixels or less
     // collapses it to 8, anything more opens it fully.
     [[nodiscard]] static int filterPanelWidthFor(int requested, int openWidth);
@@ -159,5 +152,13 @@ private:
     AlertDispatcher m_alerts;
     TFtodo_varazslo* m_wizard = nullptr;
     bool m_hiddenInTray = false;
+    // The session is ending: closing ends the program without a question.
+    bool closingForced = false;
+    // The day the clock last showed, to notice midnight.
+    DateTimeValue lastSeenDate = 0;
+    bool ApptEventsEnabled = true;
+    // Whether the alert window is showing; closing then restores instead.
+    bool alertWindowVisible = false;
+    bool m_alertTimerWasActive = false;
     bool m_databaseClosed = false;
 };

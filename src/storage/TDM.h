@@ -3,6 +3,7 @@
 #include "storage/Database.h"
 #include "storage/Query.h"
 #include "storage/TableCursor.h"
+#include "storage/WriterQueue.h"
 
 // The data module: the two database connections and the cursors and queries
 // that several windows share. Creating it opens nothing.
@@ -27,6 +28,9 @@ public:
     Query Q1;
     Query Qcopy;
     Query Qalakit;
+
+    // Changes of other writers wait here while a long transaction is open.
+    WriterQueue writers;
 
     // Opens the diary zirpa.abs of the folder exclusively and the settings
     // cursor, and names nevnap.abs without opening it. A diary at the current

@@ -6,6 +6,7 @@
 #include "common/ui/TGomb.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
+#include "storage/WriterQueue.h"
 #include "support/RecordingPrompter.h"
 #include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
@@ -408,7 +409,7 @@ private slots:
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         QSignalSpy ended(w.form.get(), &TForm1::programEnded);
-        w.form->alertWindowVisible = alertShown;
+        w.form->setAlertWindowVisible(alertShown);
         if (forced)
             w.form->endSession();
         w.form->close();
@@ -512,6 +513,27 @@ private slots:
         }
         w.form->PCnezet->setCurrentIndex(0);
         QVERIFY(w.form->SBtorol->isEnabled());
+    }
+
+    // While a long transaction (the settings dialog's visit) is open no alert
+    // is handled; one that fell due meanwhile comes right after it.
+    void alertsWaitForALongTransaction()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        QList<qint64> alerted;
+        w.form->setAlertHandler([&alerted](qint64 id) { alerted << id; });
+        QVERIFY(w.form->Timer1->isActive());
+        const qint64 id = AddTodo(w.dm, {{"leiras", "Esedékes"}, {"tip", 5}, {"alert_tip", 1},
+                                         {"alert_next", dtv::encode(2026, 12, 9, 9, 59)}});
+        w.form->RefreshNextAlert();
+        {
+            LongTransaction visit(w.dm.DB, w.dm.writers);
+            QVERIFY(!w.form->Timer1->isActive());
+            QVERIFY(alerted.isEmpty());
+        }
+        QVERIFY(w.form->Timer1->isActive());
+        QCOMPARE(alerted, QList<qint64>{id});
     }
 
     void splitterRule()
