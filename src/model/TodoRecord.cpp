@@ -39,8 +39,12 @@ tism readRule(const FieldReader& field)
     rule.ism_nap_ig = OptionalInt(field(QStringLiteral("ism_nap_ig")));
     rule.ism_hetnap = OptionalInt(field(QStringLiteral("ism_hetnap")));
     rule.ism_hetnap_ig = OptionalInt(field(QStringLiteral("ism_hetnap_ig")));
+    static const QString weekdayFlags[] = {
+        QStringLiteral("ism_hn1"), QStringLiteral("ism_hn2"), QStringLiteral("ism_hn3"),
+        QStringLiteral("ism_hn4"), QStringLiteral("ism_hn5"), QStringLiteral("ism_hn6"),
+        QStringLiteral("ism_hn7")};
     for (int d = 0; d < 7; ++d)
-        rule.hn[size_t(d)] = field(QStringLiteral("ism_hn%1").arg(d + 1)).toBool();
+        rule.hn[size_t(d)] = field(weekdayFlags[d]).toBool();
     return rule;
 }
 

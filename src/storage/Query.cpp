@@ -32,6 +32,10 @@ void Query::run()
         m_query.bindValue(it.key(), it.value());
     if (!m_query.exec())
         RaiseSqlError(m_query.lastError());
+    m_columns.clear();
+    const QSqlRecord record = m_query.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_columns.insert(record.fieldName(i).toLower(), i);
 }
 
 void Query::open()
@@ -66,7 +70,11 @@ QVariant Query::value(const QString& column) const
 {
     if (!m_onRow)
         throw ZirpaError(QStringLiteral("no current row"));
-    const int index = m_query.record().indexOf(column);
+    // Names compare without regard to case, as the engine's own look-up does.
+    auto it = m_columns.constFind(column);
+    if (it == m_columns.constEnd())
+        it = m_columns.constFind(column.toLower());
+    const int index = it == m_columns.constEnd() ? -1 : *it;
     if (index < 0)
         throw ZirpaError(QStringLiteral("no such column: %1").arg(column));
     const QVariant v = m_query.value(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,9 @@ private:
     QString m_sql;
     QVariantMap m_params;
     QSqlQuery m_query;
+    // Column positions by lower-case name, read once per run: asking the
+    // engine's record for every value copied the whole row each time.
+    QHash<QString, int> m_columns;
     bool m_open = false;
     bool m_onRow = false;
 };

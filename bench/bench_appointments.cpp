@@ -1,0 +1,176 @@
+// Loading the day and week views from a generated diary of 100 000 to-dos.
+#include "BenchDiary.h"
+#include "common/Clock.h"
+#include "common/FieldValues.h"
+#include "model/Appointments.h"
+#include "storage/Query.h"
+#include "storage/TDM.h"
+#include "storage/Transaction.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The generated diary with exactly 1 000 pending recurring to-dos, one rule of
+// each kind in turn, on the pending rows of kinds 0, 1 and 4. Their stored
+// occurrences lie anywhere in the two years around today, so half of the
+// series have been left pending for months.
+GeneratedDiary& diaryWithSeries()
+{
+    static bool prepared = false;
+    GeneratedDiary& d = diaryOf(100000);
+    if (prepared)
+        return d;
+    prepared = true;
+    Transaction transaction(d.dm.DB);
+    d.dm.DB.exec("UPDATE todo SET ism_tip = 0");
+    Query pick(d.dm.DB);
+    pick.setSql("SELECT id, tip FROM todo WHERE elintezve IS NULL AND tip IN (0, 1, 4) "
+                "ORDER BY id LIMIT 1000");
+    Query rule(d.dm.DB);
+    rule.setSql("UPDATE todo SET ism_tip = :r, ism_hn1 = 1, ism_hn4 = 1, ism_hetnap = 1, "
+                "ism_hetnap_ig = 3, ism_nap = 1, ism_nap_ig = 14, ism_ho = 3, ism_ho_ig = 4 "
+                "WHERE id = :id");
+    QVector<std::pair<qint64, int>> rows;
+    for (pick.open(); !pick.eof(); pick.next())
+        rows.push_back({pick.value("id").toLongLong(), pick.value("tip").toInt()});
+    pick.close();
+    for (int i = 0; i < rows.size(); ++i) {
+        // Kinds 0 and 1 take every rule; an interval only weekly and longer ones.
+        const int type = rows[i].second == 4 ? 3 + i % 4 : 1 + i % 6;
+        rule.setParam("r", type);
+        rule.setParam("id", rows[i].first);
+        rule.exec();
+    }
+    transaction.commit();
+    d.dm.DB.exec("ANALYZE");
+    return d;
+}
+
+void LoadView(benchmark::State& state)
+{
+    GeneratedDiary& d = diaryWithSeries();
+    const int days = int(state.range(0));
+    AppointmentOptions options;
+    options.filter.showDone = true;
+    options.showAnytime = state.range(1) != 0;
+    const QDate first = dtv::toDate(Today());
+    const QDate last = first.addDays(days - 1);
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const QVector<Appointment> appointments = LoadAppointments(d.dm, first, last, options);
+        count = appointments.size();
+        benchmark::DoNotOptimize(appointments.data());
+    }
+    state.counters["appointments"] = double(count);
+}
+BENCHMARK(LoadView)
+    ->ArgsProduct({{1, 7}, {0, 1}})
+    ->ArgNames({"days", "anytime"})
+    ->Unit(benchmark::kMillisecond);
+
+// Only the pending to-dos, as a user who hides the done ones sees the week.
+void LoadPendingWeek(benchmark::State& state)
+{
+    GeneratedDiary& d = diaryWithSeries();
+    AppointmentOptions options;
+    const QDate first = dtv::toDate(Today());
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const QVector<Appointment> appointments =
+            LoadAppointments(d.dm, first, first.addDays(6), options);
+        count = appointments.size();
+        benchmark::DoNotOptimize(appointments.data());
+    }
+    state.counters["appointments"] = double(count);
+}
+BENCHMARK(LoadPendingWeek)->Unit(benchmark::kMillisecond);
+
+// The one query with its range condition over every row, and no row to read:
+// both status boxes unchecked.
+void QueryWithoutRows(benchmark::State& state)
+{
+    GeneratedDiary& d = diaryWithSeries();
+    AppointmentOptions options;
+    options.filter.showPending = false;
+    const QDate first = dtv::toDate(Today());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadAppointments(d.dm, first, first.addDays(6), options));
+}
+BENCHMARK(QueryWithoutRows)->Unit(benchmark::kMillisecond);
+
+// The computation alone, on the rows that reach into the week, read beforehand:
+// what the week costs once its rows are in memory.
+void AppointmentsOfTheWeeksRows(benchmark::State& state)
+{
+    const QDate first = dtv::toDate(Today());
+    const QDate last = first.addDays(6);
+    AppointmentOptions options;
+    options.filter.showDone = true;
+    options.showAnytime = state.range(0) != 0;
+    static const QVector<std::pair<TodoRecord, AppointmentCategory>> rows = [&] {
+        GeneratedDiary& d = diaryWithSeries();
+        AppointmentOptions every = options;
+        every.showAnytime = true;
+        QVector<std::pair<TodoRecord, AppointmentCategory>> shown;
+        Query q(d.dm.DB);
+        q.setSql("SELECT todo.*, kategoria.kep AS kep, kategoria.nev AS kategorianev FROM todo "
+                 "LEFT JOIN kategoria ON kategoria.id = todo.kategoria");
+        for (q.open(); !q.eof(); q.next()) {
+            const TodoRecord todo = ReadTodoRecord(q);
+            const AppointmentCategory category{IntOr(q.value("kep"), -1),
+                                               q.value("kategorianev").toString()};
+            if (!AppointmentsOf(todo, category, first, last, every).isEmpty())
+                shown.push_back({todo, category});
+        }
+        return shown;
+    }();
+    QVector<Appointment> out;
+    for (auto _ : state) {
+        out.clear();
+        for (const auto& [todo, category] : rows)
+            AppendAppointments(out, todo, category, OccurrencesToShow(todo, first, last), first,
+                               last, options);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["rows"] = double(rows.size());
+    state.counters["appointments"] = double(out.size());
+}
+BENCHMARK(AppointmentsOfTheWeeksRows)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("anytime")
+    ->Unit(benchmark::kMillisecond);
+
+// A series left pending for two years, shown in this week: the walk of its
+// rule does not start at the stored occurrence.
+void StaleSeriesOccurrences(benchmark::State& state)
+{
+    TodoRecord todo;
+    todo.id = 1;
+    todo.tip = TodoKind::AtMoment;
+    todo.datum_tol = todo.datum_ig = Today() - 730;
+    todo.ido_tol = todo.ido_ig = dtv::encodeTime(9, 0);
+    todo.rule.ism_tip = int(state.range(0));
+    todo.rule.hn = {true, false, false, true, false, false, false};
+    todo.rule.ism_nap = 15;
+    todo.rule.ism_ho = 5;
+    const QDate first = dtv::toDate(Today());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OccurrencesToShow(todo, first, first.addDays(6)));
+}
+BENCHMARK(StaleSeriesOccurrences)->DenseRange(1, 6)->ArgName("rule");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReleaseGeneratedDiaries();
+    return 0;
+}
