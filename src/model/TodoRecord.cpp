@@ -108,7 +108,10 @@ TodoRecord ReadTodoRecord(const TableCursor& todo)
 
 TodoRecord ReadTodoRecord(const Query& row)
 {
-    return readRecord([&row](const QString& name) { return row.value(name); });
+    // A statement may select only the columns its reader needs.
+    return readRecord([&row](const QString& name) {
+        return row.hasColumn(name) ? row.value(name) : QVariant();
+    });
 }
 
 std::optional<TodoRecord> FindTodo(TDM& dm, qint64 id)

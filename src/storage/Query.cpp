@@ -66,6 +66,11 @@ bool Query::next()
     return m_onRow;
 }
 
+bool Query::hasColumn(const QString& column) const
+{
+    return m_columns.contains(column) || m_columns.contains(column.toLower());
+}
+
 QVariant Query::value(const QString& column) const
 {
     if (!m_onRow)

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool eof() const { return !m_onRow; }
     bool next();
     [[nodiscard]] QVariant value(const QString& column) const;
+    // Whether the statement selects the column (names compare without case).
+    [[nodiscard]] bool hasColumn(const QString& column) const;
 
     [[nodiscard]] qint64 lastInsertId() const;
     [[nodiscard]] int rowsAffected() const;

@@ -100,6 +100,26 @@ private slots:
         QVERIFY(!dm.Ttodo.isOpen());
     }
 
+    // A statement that selects only some columns reads the others as null.
+    void columnsAQueryLeavesOutReadAsNull()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        dm.Ttodo.open();
+        dm.Ttodo.append();
+        WriteTodoRecord(dm.Ttodo, everyFieldSet());
+        dm.Ttodo.post();
+        Query q(dm.DB);
+        q.setSql(QStringLiteral("SELECT id, LEIRAS, tip FROM todo"));
+        q.open();
+        const TodoRecord r = ReadTodoRecord(q);
+        QCOMPARE(r.id, dm.Ttodo.lastInsertId());
+        QCOMPARE(r.leiras, everyFieldSet().leiras);
+        QCOMPARE(r.tip, std::optional<TodoKind>(TodoKind::Interval));
+        QVERIFY(!r.datum_tol && !r.hang && !r.rule.ism_tip && !r.alert_volt);
+    }
+
     // Editing writes the record over the row: a value made null is null.
     void writingOverARowClearsWhatTheRecordLacks()
     {
