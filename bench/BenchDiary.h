@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <memory>
 
@@ -108,4 +110,15 @@ inline GeneratedDiary& diaryOf(int todos)
 inline void ReleaseGeneratedDiaries()
 {
     GeneratedDiaries().clear();
+}
+
+// Runs the benchmarks, then closes the generated diaries while the
+// application object still exists: closed at exit they would outlive Qt SQL.
+inline int RunBenchmarksOnGeneratedDiaries(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReleaseGeneratedDiaries();
+    return 0;
 }

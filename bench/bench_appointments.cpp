@@ -168,9 +168,5 @@ BENCHMARK(StaleSeriesOccurrences)->DenseRange(1, 6)->ArgName("rule");
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ReleaseGeneratedDiaries();
-    return 0;
+    return RunBenchmarksOnGeneratedDiaries(argc, argv);
 }

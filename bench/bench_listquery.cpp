@@ -87,9 +87,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ReleaseGeneratedDiaries();
-    return 0;
+    return RunBenchmarksOnGeneratedDiaries(argc, argv);
 }

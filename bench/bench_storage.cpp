@@ -31,13 +31,13 @@ struct Diary : BenchDiary
     }
 };
 
-void ReadSettingByName(benchmark::State& state)
+void ReadSettingByKey(benchmark::State& state)
 {
     Diary diary(0);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadInt(diary.dm, SettingKey::munkaido_end));
 }
-BENCHMARK(ReadSettingByName);
+BENCHMARK(ReadSettingByKey);
 
 void WriteSettingPosted(benchmark::State& state)
 {
@@ -105,9 +105,5 @@ BENCHMARK(QuickCheckAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ReleaseGeneratedDiaries();
-    return 0;
+    return RunBenchmarksOnGeneratedDiaries(argc, argv);
 }

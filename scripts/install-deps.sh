@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zirpa needs to build, test and run, only those
-# that are missing. Uses sudo when not run as root.
+# that are missing; packages named as arguments instead of them (the fuzzing
+# tools). Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     libbenchmark-dev xvfb xauth sqlite3 poppler-utils
     qt6-translations-l10n  # Qt's own dialogs and buttons in Hungarian and German
 )
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,8 @@
 
 #include "common/ZirpaError.h"
 
+#include <exception>
+
 WriterQueue::WriterQueue(QObject* parent) : QObject(parent) {}
 
 void WriterQueue::run(Change change)
@@ -32,6 +34,10 @@ void WriterQueue::release()
         } catch (const ZirpaError& error) {
             if (m_report)
                 m_report(error);
+        } catch (const std::exception& error) {
+            // Released from a destructor too: nothing may leave.
+            if (m_report)
+                m_report(ZirpaError(QString::fromLocal8Bit(error.what())));
         }
     }
     if (!m_held)

@@ -20,8 +20,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,6 +118,10 @@ void ListView::setupGrid()
     // The description takes all the width the others leave.
     DBG->horizontalHeader()->setSectionResizeMode(TodoListModel::ColDescription,
                                                   QHeaderView::Stretch);
+    m_widthSaver = new QTimer(this);
+    m_widthSaver->setSingleShot(true);
+    m_widthSaver->setInterval(500);
+    connect(m_widthSaver, &QTimer::timeout, this, &ListView::saveUserWidths);
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this,
             &ListView::rememberUserWidth);
     DBG->viewport()->installEventFilter(this);
@@ -158,9 +162,8 @@ int ListView::whenColumnMinimumWidth() const
     const QFontMetrics metrics(DBG->font());
     const int widest = WidestWhenText(
         [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
-    // The cell's text margins, as the item view style lays them out.
-    const int margins = 2 * (DBG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBG) + 1);
-    return std::max(kColumnWidths[TodoListModel::ColWhen], widest + margins + 2);
+    return std::max(kColumnWidths[TodoListModel::ColWhen],
+                    widest + TodoListDelegate::textMargins(DBG) + 2);
 }
 
 std::optional<ColumnWidthStore> ListView::widthStore() const
@@ -198,9 +201,27 @@ void ListView::rememberUserWidth(int column, int, int width)
             continue;
         const QString name = QString::fromLatin1(c.name);
         m_userWidths.insert(name, width);
-        if (const auto store = widthStore())
-            store->save(name, width);
+        m_unsavedWidths.insert(name);
+        // A drag resizes the column many times a second: the file is written
+        // once it has stopped.
+        m_widthSaver->start();
     }
+}
+
+void ListView::saveUserWidths()
+{
+    m_widthSaver->stop();
+    if (const auto store = widthStore()) {
+        for (const QString& name : std::as_const(m_unsavedWidths))
+            store->save(name, m_userWidths.value(name));
+    }
+    m_unsavedWidths.clear();
+}
+
+ListView::~ListView()
+{
+    if (!m_unsavedWidths.isEmpty())
+        saveUserWidths();
 }
 
 void ListView::BuildListQuery()

@@ -4,6 +4,7 @@
 #include "model/ListQuery.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -13,6 +14,7 @@ class FilterPanel;
 class QFrame;
 class QLabel;
 class QTableView;
+class QTimer;
 class TodoListDelegate;
 class TodoListModel;
 
@@ -24,6 +26,7 @@ class ListView : public QWidget
 
 public:
     ListView(Database& database, FilterPanel& filters, QWidget* parent = nullptr);
+    ~ListView() override;
 
     QTableView* DBG = nullptr;
     QFrame* Pstatus = nullptr;
@@ -63,6 +66,7 @@ private:
     void applyColumnWidths();
     [[nodiscard]] std::optional<ColumnWidthStore> widthStore() const;
     void rememberUserWidth(int column, int oldWidth, int width);
+    void saveUserWidths();
 
     Database& m_db;
     FilterPanel& m_filters;
@@ -70,6 +74,8 @@ private:
     TodoListDelegate* m_delegate = nullptr;
     ListQueryText m_query;
     QHash<QString, int> m_userWidths;
+    QSet<QString> m_unsavedWidths;
+    QTimer* m_widthSaver = nullptr;
     bool m_widthsLoaded = false;
     bool m_applyingWidths = false;
     bool m_inDoubleClick = false;

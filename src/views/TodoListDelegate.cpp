@@ -67,6 +67,12 @@ void TodoListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
+int TodoListDelegate::textMargins(const QWidget* view)
+{
+    const QStyle* style = view ? view->style() : QApplication::style();
+    return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
 bool TodoListDelegate::isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;
@@ -76,8 +82,7 @@ bool TodoListDelegate::isTextCut(const QStyleOptionViewItem& option, const QMode
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
-    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
-    return QFontMetrics(item.font).horizontalAdvance(item.text) > room.width() - margins;
+    return QFontMetrics(item.font).horizontalAdvance(item.text) > room.width() - textMargins(widget);
 }
 
 bool TodoListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

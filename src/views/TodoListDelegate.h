@@ -16,6 +16,8 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // The room a cell's text leaves on its two sides, as the item views lay it out.
+    [[nodiscard]] static int textMargins(const QWidget* view);
     // Whether the cell's text is wider than the room the cell gives it.
     [[nodiscard]] bool isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

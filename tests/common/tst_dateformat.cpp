@@ -2,6 +2,8 @@
 #include "common/DateFormat.h"
 #include "common/Languages.h"
 
+#include "support/OutsideTheCalendar.h"
+
 #include <QTest>
 
 #include <limits>
@@ -166,13 +168,8 @@ private slots:
     void valuesOutsideTheCalendar_data()
     {
         QTest::addColumn<DateTimeValue>("value");
-        QTest::newRow("1e12") << 1e12;
-        QTest::newRow("-1e12") << -1e12;
-        QTest::newRow("+inf") << std::numeric_limits<double>::infinity();
-        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
-        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
-        QTest::newRow("year 0") << dtv::kFirstDay - 0.5;
-        QTest::newRow("year 10000") << dtv::kPastLastDay;
+        for (const auto& [name, value] : ValuesOutsideTheCalendar())
+            QTest::newRow(name) << value;
     }
 
     void valuesOutsideTheCalendar()

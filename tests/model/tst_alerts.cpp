@@ -1,6 +1,7 @@
 #include "common/Clock.h"
 #include "model/Alerts.h"
 #include "storage/TDM.h"
+#include "support/OutsideTheCalendar.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
 
@@ -46,18 +47,6 @@ AlertInput dayBefore()
     return {1, kDay, 0.0, kDay, 3, std::nullopt, 1, dtv::encodeTime(8, 0)};
 }
 
-QList<std::pair<const char*, double>> valuesOutsideTheCalendar()
-{
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    return {{"1e12", 1e12},
-            {"-1e12", -1e12},
-            {"+inf", inf},
-            {"-inf", -inf},
-            {"NaN", std::numeric_limits<double>::quiet_NaN()},
-            {"year 0", dtv::kFirstDay - 0.5},
-            {"year 10000", dtv::kPastLastDay}};
-}
-
 struct Diary
 {
     Diary() { dm.openMain(folder.path()); }
@@ -82,7 +71,7 @@ private slots:
         QTest::newRow("minutes before") << minutesBefore() << true;
         QTest::newRow("on the deadline") << onTheDeadline() << true;
         QTest::newRow("the day before") << dayBefore() << true;
-        for (const auto& [name, value] : valuesOutsideTheCalendar()) {
+        for (const auto& [name, value] : ValuesOutsideTheCalendar()) {
             AlertInput in = minutesBefore();
             in.datumTol = value;
             QTest::addRow("minutes before, start day %s", name) << in << false;
@@ -133,7 +122,7 @@ private slots:
     void storedAlertOutsideTheCalendarNeverComes_data()
     {
         QTest::addColumn<QVariant>("stored");
-        for (const auto& [name, value] : valuesOutsideTheCalendar()) {
+        for (const auto& [name, value] : ValuesOutsideTheCalendar()) {
             if (!std::isnan(value)) // SQLite stores NaN as null
                 QTest::newRow(name) << QVariant(value);
         }

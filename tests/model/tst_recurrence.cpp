@@ -3,6 +3,7 @@
 #include "model/Recurrence.h"
 #include "storage/TDM.h"
 #include "storage/TableCursor.h"
+#include "support/OutsideTheCalendar.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
 
@@ -119,19 +120,6 @@ QList<std::pair<const char*, tism>> oneRuleOfEachWalker()
             {"every 2 weeks", weekdays(4, {3})},
             {"monthly", monthly(9)},
             {"yearly", yearly(12, 9)}};
-}
-
-// Values a damaged diary may hold in a date field: none of them lies in the calendar.
-QList<std::pair<const char*, double>> valuesOutsideTheCalendar()
-{
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    return {{"1e12", 1e12},
-            {"-1e12", -1e12},
-            {"+inf", inf},
-            {"-inf", -inf},
-            {"NaN", std::numeric_limits<double>::quiet_NaN()},
-            {"year 0", dtv::kFirstDay - 0.5},
-            {"year 10000", dtv::kPastLastDay}};
 }
 
 } // namespace
@@ -292,7 +280,7 @@ private slots:
                     << field << QVariant(at(2026, 12, 9)) << r << true;
                 QTest::addRow("%s, %s text", walker, qPrintable(field))
                     << field << QVariant(QStringLiteral("tegnap")) << r << false;
-                for (const auto& [name, value] : valuesOutsideTheCalendar()) {
+                for (const auto& [name, value] : ValuesOutsideTheCalendar()) {
                     if (!std::isnan(value))
                         QTest::addRow("%s, %s %s", walker, qPrintable(field), name)
                             << field << QVariant(value) << r << false;
@@ -340,7 +328,7 @@ private slots:
         QTest::addColumn<DateTimeValue>("rangeStart");
         QTest::addColumn<DateTimeValue>("rangeEnd");
         for (const auto& [walker, r] : oneRuleOfEachWalker()) {
-            for (const auto& [name, value] : valuesOutsideTheCalendar()) {
+            for (const auto& [name, value] : ValuesOutsideTheCalendar()) {
                 QTest::addRow("%s, start %s", walker, name) << r << value << at(2027, 12, 31);
                 QTest::addRow("%s, end %s", walker, name) << r << at(2026, 12, 9) << value;
             }

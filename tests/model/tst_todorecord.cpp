@@ -53,6 +53,16 @@ TodoRecord everyFieldNull()
     return TodoRecord{};
 }
 
+// Appends the record as a new row of the diary; gives its id.
+qint64 store(TDM& dm, const TodoRecord& record)
+{
+    dm.Ttodo.open();
+    dm.Ttodo.append();
+    WriteTodoRecord(dm.Ttodo, record);
+    dm.Ttodo.post();
+    return dm.Ttodo.lastInsertId();
+}
+
 } // namespace
 
 class TestTodoRecord : public QObject
@@ -77,11 +87,7 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        dm.Ttodo.open();
-        dm.Ttodo.append();
-        WriteTodoRecord(dm.Ttodo, record);
-        dm.Ttodo.post();
-        record.id = dm.Ttodo.lastInsertId();
+        record.id = store(dm, record);
 
         QVERIFY(dm.Ttodo.locate(QStringLiteral("id"), record.id));
         QVERIFY(ReadTodoRecord(dm.Ttodo) == record);
@@ -106,15 +112,12 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        dm.Ttodo.open();
-        dm.Ttodo.append();
-        WriteTodoRecord(dm.Ttodo, everyFieldSet());
-        dm.Ttodo.post();
+        const qint64 id = store(dm, everyFieldSet());
         Query q(dm.DB);
         q.setSql(QStringLiteral("SELECT id, LEIRAS, tip FROM todo"));
         q.open();
         const TodoRecord r = ReadTodoRecord(q);
-        QCOMPARE(r.id, dm.Ttodo.lastInsertId());
+        QCOMPARE(r.id, id);
         QCOMPARE(r.leiras, everyFieldSet().leiras);
         QCOMPARE(r.tip, std::optional<TodoKind>(TodoKind::Interval));
         QVERIFY(!r.datum_tol && !r.hang && !r.rule.ism_tip && !r.alert_volt);
@@ -126,11 +129,7 @@ private slots:
         TempProgramFolder folder;
         TDM dm;
         dm.openMain(folder.path());
-        dm.Ttodo.open();
-        dm.Ttodo.append();
-        WriteTodoRecord(dm.Ttodo, everyFieldSet());
-        dm.Ttodo.post();
-        const qint64 id = dm.Ttodo.lastInsertId();
+        const qint64 id = store(dm, everyFieldSet());
         QVERIFY(dm.Ttodo.locate(QStringLiteral("id"), id));
         TodoRecord changed = ReadTodoRecord(dm.Ttodo);
         changed.ugyintezo.reset();

@@ -5,6 +5,7 @@
 #include "model/TodoKind.h"
 #include "model/WhenText.h"
 #include "support/LanguageRows.h"
+#include "support/OutsideTheCalendar.h"
 #include "support/TempProgramFolder.h"
 
 #include <QTest>
@@ -211,22 +212,13 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("shown");
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        const std::pair<const char*, double> outside[] = {
-            {"1e12", 1e12},
-            {"-1e12", -1e12},
-            {"+inf", inf},
-            {"-inf", -inf},
-            {"NaN", std::numeric_limits<double>::quiet_NaN()},
-            {"year 0", dtv::kFirstDay - 0.5},
-            {"year 10000", dtv::kPastLastDay}};
         const std::pair<int, const char*> needed[] = {
             {0, "datum_tol"}, {0, "ido_tol"},   {1, "datum_tol"}, {2, "datum_ig"},
             {3, "datum_tol"}, {4, "datum_tol"}, {4, "datum_ig"}};
         for (const auto& [kind, field] : needed) {
             const double real = QByteArray(field) == "ido_tol" ? 0.5 : kMonday + 2;
             QTest::addRow("kind %d, %s real", kind, field) << kind << field << real << true;
-            for (const auto& [name, value] : outside)
+            for (const auto& [name, value] : ValuesOutsideTheCalendar())
                 QTest::addRow("kind %d, %s %s", kind, field, name)
                     << kind << field << value << false;
         }

@@ -6,6 +6,7 @@
 #include "storage/TableCursor.h"
 #include "storage/Transaction.h"
 #include "storage/WriterQueue.h"
+#include "support/DiaryFixtures.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
@@ -24,8 +25,6 @@ namespace {
 QByteArray DiaryWithDamagedPage(const QString& table)
 {
     TempProgramFolder folder;
-    int page = 0;
-    int pageSize = 0;
     {
         TDM dm;
         dm.openMain(folder.path());
@@ -37,20 +36,28 @@ QByteArray DiaryWithDamagedPage(const QString& table)
             dm.Ttodo.post();
         }
         transaction.commit();
-        QSqlQuery q(dm.DB.connection());
-        q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table));
-        page = q.next() ? q.value(0).toInt() : 0;
-        q.exec("PRAGMA page_size");
-        pageSize = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
         dm.closeMain();
     }
-    QByteArray bytes = FileBytes(folder.file("zirpa.abs"));
-    if (page < 2 || pageSize < 512 || bytes.size() < qsizetype(page) * pageSize)
-        return {};
-    for (qsizetype i = qsizetype(page - 1) * pageSize; i < qsizetype(page) * pageSize; ++i)
-        bytes[i] = char(0x5A);
-    return bytes;
+    return WithPageDamaged(folder.file("zirpa.abs"), table);
+}
+
+void addCategory(TDM& dm, const char* name)
+{
+    dm.Tkategoria.append();
+    dm.Tkategoria.setValue("nev", QString::fromUtf8(name));
+    dm.Tkategoria.post();
+}
+
+// The category names a diary holds, read by a later start.
+QStringList categoryNamesIn(const QString& folder)
+{
+    TDM dm;
+    dm.openMain(folder);
+    dm.Tkategoria.open();
+    QStringList names;
+    for (bool row = dm.Tkategoria.first(); row; row = dm.Tkategoria.next())
+        names << dm.Tkategoria.value("nev").toString();
+    return names;
 }
 
 QStringList indexesOf(Database& db, const QString& table)
@@ -284,21 +291,16 @@ private slots:
         TDM dm;
         dm.openMain(folder.path());
         dm.Tkategoria.open();
-        auto addCategory = [&](const char* name) {
-            dm.Tkategoria.append();
-            dm.Tkategoria.setValue("nev", QString::fromUtf8(name));
-            dm.Tkategoria.post();
-        };
         WriterQueue writers;
         QSignalSpy held(&writers, &WriterQueue::heldChanged);
         QStringList reported;
         writers.setErrorReport([&](const ZirpaError& e) { reported << e.message(); });
         {
             LongTransaction visit(dm.DB, writers);
-            addCategory("beállítás");
-            writers.run([&] { addCategory("riasztás"); });
+            addCategory(dm, "beállítás");
+            writers.run([&] { addCategory(dm, "riasztás"); });
             writers.run([] { throw ZirpaError(QStringLiteral("busy")); });
-            writers.run([&] { addCategory("napló"); });
+            writers.run([&] { addCategory(dm, "napló"); });
             QCOMPARE(writers.waiting(), 3);
             QCOMPARE(dm.Tkategoria.recordCount(), 1); // nothing of theirs ran inside it
             if (commit)
@@ -308,17 +310,10 @@ private slots:
         QCOMPARE(reported, QStringList{"busy"});
         QCOMPARE(held.count(), 2);
         QVERIFY(held.at(0).at(0).toBool() && !held.at(1).at(0).toBool());
-        writers.run([&] { addCategory("azonnal"); }); // nothing open: runs at once
+        writers.run([&] { addCategory(dm, "azonnal"); }); // nothing open: runs at once
         kept << QStringLiteral("azonnal");
         dm.closeMain();
-
-        TDM again;
-        again.openMain(folder.path());
-        again.Tkategoria.open();
-        QStringList names;
-        for (bool row = again.Tkategoria.first(); row; row = again.Tkategoria.next())
-            names << again.Tkategoria.value("nev").toString();
-        QCOMPARE(names, kept);
+        QCOMPARE(categoryNamesIn(folder.path()), kept);
     }
 
     void transactionGuardCommitsOrRollsBack()
@@ -333,14 +328,9 @@ private slots:
         }());
         QVERIFY(!dm.Ttodo.isOpen());
         dm.Tkategoria.open();
-        auto addCategory = [&](const char* name) {
-            dm.Tkategoria.append();
-            dm.Tkategoria.setValue("nev", name);
-            dm.Tkategoria.post();
-        };
         QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
             Transaction transaction(dm.DB);
-            addCategory("munka");
+            addCategory(dm, "munka");
             dm.DB.exec("INSERT INTO nosuchtable VALUES (1)");
             transaction.commit();
         }());
@@ -355,7 +345,7 @@ private slots:
                    "DEFERRED)");
         QVERIFY_THROWS_EXCEPTION(ZirpaError, [&] {
             Transaction transaction(dm.DB);
-            addCategory("munka");
+            addCategory(dm, "munka");
             dm.DB.exec("INSERT INTO temp.child VALUES (99)");
             transaction.commit();
         }());
@@ -364,14 +354,14 @@ private slots:
 
         {
             Transaction outer(dm.DB);
-            addCategory("sport");
+            addCategory(dm, "sport");
             {
                 Transaction inner(dm.DB);
-                addCategory("otthon");
+                addCategory(dm, "otthon");
             } // not committed: only "otthon" goes
             {
                 Transaction inner(dm.DB);
-                addCategory("család");
+                addCategory(dm, "család");
                 inner.commit();
             }
             QCOMPARE(dm.Tkategoria.recordCount(), 2);
@@ -380,18 +370,11 @@ private slots:
         {
             Transaction outer(dm.DB);
             Transaction inner(dm.DB);
-            addCategory("ünnep");
+            addCategory(dm, "ünnep");
             inner.commit();
         } // the outer one rolls back what the committed inner one did
         dm.closeMain();
-
-        TDM again;
-        again.openMain(folder.path());
-        again.Tkategoria.open();
-        QStringList names;
-        for (bool row = again.Tkategoria.first(); row; row = again.Tkategoria.next())
-            names << again.Tkategoria.value("nev").toString();
-        QCOMPARE(names, QStringList({"sport", "család"}));
+        QCOMPARE(categoryNamesIn(folder.path()), QStringList({"sport", "család"}));
     }
 
     // A posted change survives a process that never closed the database.
@@ -506,41 +489,11 @@ private slots:
     // Root can write any file, so the read-only diary is opened by "nobody".
     void readOnlyDiaryIsReportedAsSuch()
     {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (::geteuid() != 0 || !nobody)
+        if (::geteuid() != 0 || !::getpwnam("nobody"))
             QSKIP("needs root and the user nobody");
         TempProgramFolder folder;
-        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                         QFile::ExeOwner | QFile::ReadOther |
-                                                         QFile::ExeOther));
-        QVERIFY(
-            QFile::setPermissions(folder.file("zirpa.abs"), QFile::ReadOwner | QFile::ReadOther));
-        int pipeEnds[2];
-        QCOMPARE(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            QByteArray answer = "opened";
-            if (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0) {
-                try {
-                    TDM dm;
-                    dm.openMain(folder.path());
-                } catch (const ZirpaError& e) {
-                    answer = e.message().toUtf8();
-                }
-            } else {
-                answer = "setuid failed";
-            }
-            (void)!::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
-            ::_exit(0);
-        }
-        ::close(pipeEnds[1]);
-        QByteArray answer;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            answer.append(buffer, n);
-        ::close(pipeEnds[0]);
-        ::waitpid(child, nullptr, 0);
-        const QString message = QString::fromUtf8(answer);
+        QVERIFY(MakeDiaryReadOnlyForOthers(folder));
+        const QString message = OpenDiaryInChild(folder.path(), true);
         QVERIFY2(message.contains("read-only") && message.contains("csak olvasható") &&
                      message.contains(folder.file("zirpa.abs")),
                  qPrintable(message));

@@ -4,6 +4,7 @@
 #include "storage/SettingKey.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
+#include "support/DiaryFixtures.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
@@ -446,62 +447,22 @@ private slots:
     {
         QFETCH(bool, readOnly);
         QFETCH(QString, reason);
-        const passwd* nobody = ::getpwnam("nobody");
-        if (readOnly && (::geteuid() != 0 || !nobody))
+        if (readOnly && (::geteuid() != 0 || !::getpwnam("nobody")))
             QSKIP("needs root and the user nobody");
         TempProgramFolder folder;
         makeDiaryLackingParts(folder);
         const QString diary = folder.file("zirpa.abs");
         QByteArray bytes = FileBytes(diary);
         if (readOnly) {
-            // Root writes any file, so the diary is opened as "nobody".
-            QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                             QFile::ExeOwner | QFile::ReadOther |
-                                                             QFile::ExeOther));
-            QVERIFY(QFile::setPermissions(diary, QFile::ReadOwner | QFile::ReadOther));
+            QVERIFY(MakeDiaryReadOnlyForOthers(folder));
         } else {
             // The page of table setup, whose row the opening would add, is garbage.
-            qsizetype page = 0;
-            qsizetype pageSize = 0;
-            {
-                Database raw("page");
-                raw.setFileName(diary);
-                raw.open(Database::Access::ReadOnly);
-                QSqlQuery q(raw.connection());
-                QVERIFY(q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'setup'"));
-                page = q.next() ? q.value(0).toInt() : 0;
-                QVERIFY(q.exec("PRAGMA page_size"));
-                pageSize = q.next() ? q.value(0).toInt() : 0;
-            }
-            QVERIFY(page > 1 && pageSize >= 512 && bytes.size() >= page * pageSize);
-            for (qsizetype i = (page - 1) * pageSize; i < page * pageSize; ++i)
-                bytes[i] = char(0x5A);
+            bytes = WithPageDamaged(diary, "setup");
+            QVERIFY(!bytes.isEmpty());
             folder.writeFile("zirpa.abs", bytes);
         }
-        int pipeEnds[2];
-        QCOMPARE(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            QByteArray answer = "opened";
-            if (!readOnly || (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0)) {
-                try {
-                    TDM dm;
-                    dm.openMain(folder.path());
-                } catch (const ZirpaError& e) {
-                    answer = e.message().toUtf8();
-                }
-            }
-            (void)!::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
-            ::_exit(0);
-        }
-        ::close(pipeEnds[1]);
-        QByteArray answer;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            answer.append(buffer, n);
-        ::close(pipeEnds[0]);
-        ::waitpid(child, nullptr, 0);
-        QVERIFY2(QString::fromUtf8(answer).contains(reason), answer.constData());
+        const QString answer = OpenDiaryInChild(folder.path(), readOnly);
+        QVERIFY2(answer.contains(reason), qPrintable(answer));
         QCOMPARE(FileBytes(diary), bytes);
     }
 };
