@@ -8,8 +8,10 @@
 #include "storage/Transaction.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -87,6 +89,51 @@ void LoadPendingWeek(benchmark::State& state)
     state.counters["appointments"] = double(count);
 }
 BENCHMARK(LoadPendingWeek)->Unit(benchmark::kMillisecond);
+
+// The same statement on the same file through the SQLite C interface alone,
+// every column of every row read as its stored type: the floor under
+// LoadPendingWeek.
+void BareSqlitePendingWeek(benchmark::State& state)
+{
+    GeneratedDiary& d = diaryWithSeries();
+    const QDate first = dtv::toDate(Today());
+    const AppointmentsStatement statement =
+        BuildAppointmentsStatement(first, first.addDays(6), AppointmentOptions());
+    // The diary's own connection: it holds the file's lock.
+    auto* db = *static_cast<sqlite3* const*>(d.dm.DB.connection().driver()->handle().constData());
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = statement.sql.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) !=
+            SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        for (auto it = statement.params.constBegin(); it != statement.params.constEnd(); ++it) {
+            const int index =
+                sqlite3_bind_parameter_index(stmt, (u':' + it.key()).toUtf8().constData());
+            sqlite3_bind_double(stmt, index, it.value().toDouble());
+        }
+        rows = 0;
+        double sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_bytes(stmt, c) + *sqlite3_column_text(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BareSqlitePendingWeek)->Unit(benchmark::kMillisecond);
 
 // The one query with its range condition over every row, and no row to read:
 // both status boxes unchecked.

@@ -249,7 +249,7 @@ void TFalert::FormShow()
             Lleiras->setText(todo.leiras.value_or(QString()));
             m_deadline = AlertDeadline(todo.datum_ig, todo.ido_ig);
             if (sounds)
-                RecPlay1->LoadFromField(QStringLiteral("hang"));
+                RecPlay1->LoadSound(todo.hang.value_or(QByteArray()));
         }
         t.close();
     } catch (const ZirpaError&) {

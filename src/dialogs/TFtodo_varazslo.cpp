@@ -330,9 +330,8 @@ std::optional<TodoRecord> TFtodo_varazslo::loadRow(qint64 id)
         t.open();
         if (t.locate(QStringLiteral("id"), id)) {
             record = ReadTodoRecord(t);
-            // The sound component reads its own field of the current row.
             if (m_request.preset != WizardPreset::ProgramRun)
-                RecPlay1->LoadFromField(QStringLiteral("hang"));
+                RecPlay1->LoadSound(record->hang.value_or(QByteArray()));
         }
         t.close();
     } catch (const ZirpaError&) {

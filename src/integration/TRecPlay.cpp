@@ -140,9 +140,9 @@ void TRecPlay::Clear()
     updatePlayButton();
 }
 
-void TRecPlay::LoadFromField(const QString& field)
+void TRecPlay::LoadSound(const QByteArray& sound)
 {
-    m_sound = Table ? Table->value(field).toByteArray() : QByteArray();
+    m_sound = sound;
     updatePlayButton();
     PanelCheckBox->setChecked(HasSound());
     inner->setVisible(PanelCheckBox->isChecked());

@@ -42,7 +42,8 @@ public:
     QProgressBar* pb = nullptr;
 
     void Clear();
-    void LoadFromField(const QString& field);
+    // Shows a stored sound: the box ticked and the panel open when it is one.
+    void LoadSound(const QByteArray& sound);
     // The caller has put Table's row into editing.
     void SaveToField(const QString& field);
     [[nodiscard]] bool HasSound() const { return m_sound.size() >= kMinSoundBytes; }

@@ -280,12 +280,9 @@ QString selectedColumns()
 
 } // namespace
 
-QVector<Appointment> LoadAppointments(TDM& dm, QDate firstDay, QDate lastDay,
-                                      const AppointmentOptions& options)
+AppointmentsStatement BuildAppointmentsStatement(QDate firstDay, QDate lastDay,
+                                                 const AppointmentOptions& options)
 {
-    QVector<Appointment> out;
-    if (!firstDay.isValid() || !lastDay.isValid() || lastDay < firstDay)
-        return out;
     const ListFilter& filter = options.filter;
     QString condition;
     QVariantMap params;
@@ -314,33 +311,50 @@ QVector<Appointment> LoadAppointments(TDM& dm, QDate firstDay, QDate lastDay,
     params.insert(QStringLiteral("firstMoment"), dtv::kFirstDay);
     params.insert(QStringLiteral("pastMoment"), dtv::kPastLastDay);
 
+    return {QStringLiteral("SELECT ") + selectedColumns() +
+                QStringLiteral(", kategoria.kep AS kep, kategoria.nev AS kategorianev FROM todo "
+                               "LEFT JOIN kategoria ON kategoria.id = todo.kategoria WHERE ") +
+                condition.mid(5),
+            params};
+}
+
+QVector<Appointment> LoadAppointments(TDM& dm, QDate firstDay, QDate lastDay,
+                                      const AppointmentOptions& options)
+{
+    QVector<Appointment> out;
+    if (!firstDay.isValid() || !lastDay.isValid() || lastDay < firstDay)
+        return out;
+    const AppointmentsStatement statement = BuildAppointmentsStatement(firstDay, lastDay, options);
     Query query(dm.DB);
-    query.setSql(QStringLiteral("SELECT ") + selectedColumns() +
-                 QStringLiteral(", kategoria.kep AS kep, kategoria.nev AS kategorianev FROM todo "
-                                "LEFT JOIN kategoria ON kategoria.id = todo.kategoria WHERE ") +
-                 condition.mid(5));
+    query.setSql(statement.sql);
+    const QVariantMap& params = statement.params;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         query.setParam(it.key(), it.value());
 
     QVector<Ttolig> occurrences; // one list for every row, not one allocation each
-    const QString dateFields[] = {QStringLiteral("datum_tol"), QStringLiteral("ido_tol"),
-                                  QStringLiteral("datum_ig"), QStringLiteral("ido_ig")};
     query.open();
+    const TodoRecordReader reader(query);
+    const int doneColumn = query.columnIndex(QStringLiteral("elintezve"));
+    const int dateColumns[] = {
+        query.columnIndex(QStringLiteral("datum_tol")), query.columnIndex(QStringLiteral("ido_tol")),
+        query.columnIndex(QStringLiteral("datum_ig")), query.columnIndex(QStringLiteral("ido_ig"))};
+    const int pictureColumn = query.columnIndex(QStringLiteral("kep"));
+    const int categoryNameColumn = query.columnIndex(QStringLiteral("kategorianev"));
     for (; !query.eof(); query.next()) {
-        TodoRecord todo = ReadTodoRecord(query);
+        TodoRecord todo = reader.read();
         // Done means a completion is stored, readable or not; an unreadable
         // one counts as 0.
-        if (!todo.elintezve && !query.value(QStringLiteral("elintezve")).isNull())
+        if (!todo.elintezve && !query.valueAt(doneColumn).isNull())
             todo.elintezve = 0.0;
         const std::optional<DateTimeValue>* dates[] = {&todo.datum_tol, &todo.ido_tol,
                                                        &todo.datum_ig, &todo.ido_ig};
         bool datesReadable = true;
         for (int i = 0; i < 4; ++i)
             datesReadable =
-                datesReadable && (dates[i]->has_value() || query.value(dateFields[i]).isNull());
+                datesReadable && (dates[i]->has_value() || query.valueAt(dateColumns[i]).isNull());
         AppointmentCategory category;
-        category.picture = IntOr(query.value(QStringLiteral("kep")), -1);
-        category.name = query.value(QStringLiteral("kategorianev")).toString();
+        category.picture = IntOr(query.valueAt(pictureColumn), -1);
+        category.name = query.valueAt(categoryNameColumn).toString();
         occurrences.clear();
         appendOccurrencesToShow(occurrences, todo, firstDay, lastDay, datesReadable);
         AppendAppointments(out, todo, category, occurrences, firstDay, lastDay, options);

@@ -114,6 +114,16 @@ void AppendAppointments(QVector<Appointment>& out, const TodoRecord& todo,
                                                   QDate firstDay, QDate lastDay,
                                                   const AppointmentOptions& options);
 
+// The one statement that reads the rows whose appointments can fall into
+// firstDay .. lastDay (a few more, never fewer), with its bound values.
+struct AppointmentsStatement
+{
+    QString sql;
+    QVariantMap params;
+};
+[[nodiscard]] AppointmentsStatement BuildAppointmentsStatement(QDate firstDay, QDate lastDay,
+                                                               const AppointmentOptions& options);
+
 // Every appointment of the to-dos the filter lets through, for the days
 // firstDay .. lastDay, in the order the diary returns the rows. One query
 // reads the rows that can touch those days; the occurrences of recurring

@@ -6,11 +6,36 @@
 #include "storage/TDM.h"
 #include "storage/TableCursor.h"
 
-#include <functional>
 
 namespace {
 
-using FieldReader = std::function<QVariant(const QString&)>;
+// The columns of todo in the order the readers below ask for them.
+enum Column : int {
+    Id, Letrehozva, Leiras, Elintezve, Ugyintezo, Tip, DatumTol, IdoTol, DatumIg, IdoIg,
+    Prioritas, Kategoria, Duration, IsmTip, IsmHo, IsmHoIg, IsmNap, IsmNapIg, IsmHetnap,
+    IsmHetnapIg, IsmHn1, IsmHn2, IsmHn3, IsmHn4, IsmHn5, IsmHn6, IsmHn7, Alapjan, AlertTip,
+    AlertElotte, AlertNappalelotte, AlertIdo, AlertNext, AlertVolt, Hang, Run, Uid, Ablakid,
+    ColumnCount
+};
+
+const QString& columnName(int column)
+{
+    static const QString names[ColumnCount] = {
+        QStringLiteral("id"), QStringLiteral("letrehozva"), QStringLiteral("leiras"),
+        QStringLiteral("elintezve"), QStringLiteral("ugyintezo"), QStringLiteral("tip"),
+        QStringLiteral("datum_tol"), QStringLiteral("ido_tol"), QStringLiteral("datum_ig"),
+        QStringLiteral("ido_ig"), QStringLiteral("prioritas"), QStringLiteral("kategoria"),
+        QStringLiteral("duration"), QStringLiteral("ism_tip"), QStringLiteral("ism_ho"),
+        QStringLiteral("ism_ho_ig"), QStringLiteral("ism_nap"), QStringLiteral("ism_nap_ig"),
+        QStringLiteral("ism_hetnap"), QStringLiteral("ism_hetnap_ig"), QStringLiteral("ism_hn1"),
+        QStringLiteral("ism_hn2"), QStringLiteral("ism_hn3"), QStringLiteral("ism_hn4"),
+        QStringLiteral("ism_hn5"), QStringLiteral("ism_hn6"), QStringLiteral("ism_hn7"),
+        QStringLiteral("alapjan"), QStringLiteral("alert_tip"), QStringLiteral("alert_elotte"),
+        QStringLiteral("alert_nappalelotte"), QStringLiteral("alert_ido"),
+        QStringLiteral("alert_next"), QStringLiteral("alert_volt"), QStringLiteral("hang"),
+        QStringLiteral("run"), QStringLiteral("uid"), QStringLiteral("ablakid")};
+    return names[column];
+}
 
 std::optional<QString> optionalText(const QVariant& value)
 {
@@ -29,57 +54,59 @@ std::optional<bool> optionalFlag(const QVariant& value)
     return value.isNull() ? std::nullopt : std::optional<bool>(value.toBool());
 }
 
-tism readRule(const FieldReader& field)
+// `field(column)` gives the row's value of a Column.
+template <class FieldReader> tism readRule(const FieldReader& field)
 {
     tism rule;
-    rule.ism_tip = OptionalInt(field(QStringLiteral("ism_tip")));
-    rule.ism_ho = OptionalInt(field(QStringLiteral("ism_ho")));
-    rule.ism_ho_ig = OptionalInt(field(QStringLiteral("ism_ho_ig")));
-    rule.ism_nap = OptionalInt(field(QStringLiteral("ism_nap")));
-    rule.ism_nap_ig = OptionalInt(field(QStringLiteral("ism_nap_ig")));
-    rule.ism_hetnap = OptionalInt(field(QStringLiteral("ism_hetnap")));
-    rule.ism_hetnap_ig = OptionalInt(field(QStringLiteral("ism_hetnap_ig")));
-    static const QString weekdayFlags[] = {
-        QStringLiteral("ism_hn1"), QStringLiteral("ism_hn2"), QStringLiteral("ism_hn3"),
-        QStringLiteral("ism_hn4"), QStringLiteral("ism_hn5"), QStringLiteral("ism_hn6"),
-        QStringLiteral("ism_hn7")};
+    rule.ism_tip = OptionalInt(field(IsmTip));
+    rule.ism_ho = OptionalInt(field(IsmHo));
+    rule.ism_ho_ig = OptionalInt(field(IsmHoIg));
+    rule.ism_nap = OptionalInt(field(IsmNap));
+    rule.ism_nap_ig = OptionalInt(field(IsmNapIg));
+    rule.ism_hetnap = OptionalInt(field(IsmHetnap));
+    rule.ism_hetnap_ig = OptionalInt(field(IsmHetnapIg));
     for (int d = 0; d < 7; ++d)
-        rule.hn[size_t(d)] = field(weekdayFlags[d]).toBool();
+        rule.hn[size_t(d)] = field(IsmHn1 + d).toBool();
     return rule;
 }
 
-TodoRecord readRecord(const FieldReader& field)
+template <class FieldReader> TodoRecord readRecord(const FieldReader& field)
 {
     TodoRecord r;
-    r.id = optionalId(field(QStringLiteral("id"))).value_or(-1);
-    r.letrehozva = OptionalMoment(field(QStringLiteral("letrehozva")));
-    r.leiras = optionalText(field(QStringLiteral("leiras")));
-    r.elintezve = OptionalMoment(field(QStringLiteral("elintezve")));
-    r.ugyintezo = optionalText(field(QStringLiteral("ugyintezo")));
-    if (const auto tip = OptionalInt(field(QStringLiteral("tip"))))
+    r.id = optionalId(field(Id)).value_or(-1);
+    r.letrehozva = OptionalMoment(field(Letrehozva));
+    r.leiras = optionalText(field(Leiras));
+    r.elintezve = OptionalMoment(field(Elintezve));
+    r.ugyintezo = optionalText(field(Ugyintezo));
+    if (const auto tip = OptionalInt(field(Tip)))
         r.tip = TodoKind(*tip);
-    r.datum_tol = OptionalMoment(field(QStringLiteral("datum_tol")));
-    r.ido_tol = OptionalMoment(field(QStringLiteral("ido_tol")));
-    r.datum_ig = OptionalMoment(field(QStringLiteral("datum_ig")));
-    r.ido_ig = OptionalMoment(field(QStringLiteral("ido_ig")));
-    r.prioritas = OptionalInt(field(QStringLiteral("prioritas")));
-    r.kategoria = optionalId(field(QStringLiteral("kategoria")));
-    r.duration = OptionalInt(field(QStringLiteral("duration")));
+    r.datum_tol = OptionalMoment(field(DatumTol));
+    r.ido_tol = OptionalMoment(field(IdoTol));
+    r.datum_ig = OptionalMoment(field(DatumIg));
+    r.ido_ig = OptionalMoment(field(IdoIg));
+    r.prioritas = OptionalInt(field(Prioritas));
+    r.kategoria = optionalId(field(Kategoria));
+    r.duration = OptionalInt(field(Duration));
     r.rule = readRule(field);
-    r.alapjan = optionalId(field(QStringLiteral("alapjan")));
-    r.alert_tip = OptionalInt(field(QStringLiteral("alert_tip")));
-    r.alert_elotte = OptionalInt(field(QStringLiteral("alert_elotte")));
-    r.alert_nappalelotte = OptionalInt(field(QStringLiteral("alert_nappalelotte")));
-    r.alert_ido = OptionalMoment(field(QStringLiteral("alert_ido")));
-    r.alert_next = OptionalMoment(field(QStringLiteral("alert_next")));
-    r.alert_volt = optionalFlag(field(QStringLiteral("alert_volt")));
-    const QVariant hang = field(QStringLiteral("hang"));
+    r.alapjan = optionalId(field(Alapjan));
+    r.alert_tip = OptionalInt(field(AlertTip));
+    r.alert_elotte = OptionalInt(field(AlertElotte));
+    r.alert_nappalelotte = OptionalInt(field(AlertNappalelotte));
+    r.alert_ido = OptionalMoment(field(AlertIdo));
+    r.alert_next = OptionalMoment(field(AlertNext));
+    r.alert_volt = optionalFlag(field(AlertVolt));
+    const QVariant hang = field(Hang);
     if (!hang.isNull())
         r.hang = hang.toByteArray();
-    r.run = optionalText(field(QStringLiteral("run")));
-    r.uid = optionalText(field(QStringLiteral("uid")));
-    r.ablakid = optionalId(field(QStringLiteral("ablakid")));
+    r.run = optionalText(field(Run));
+    r.uid = optionalText(field(Uid));
+    r.ablakid = optionalId(field(Ablakid));
     return r;
+}
+
+auto cursorField(const TableCursor& todo)
+{
+    return [&todo](int column) { return todo.value(columnName(column)); };
 }
 
 template <class T> QVariant orNull(const std::optional<T>& value)
@@ -103,15 +130,24 @@ TodoDates TodoRecord::dates() const
 
 TodoRecord ReadTodoRecord(const TableCursor& todo)
 {
-    return readRecord([&todo](const QString& name) { return todo.value(name); });
+    return readRecord(cursorField(todo));
+}
+
+TodoRecordReader::TodoRecordReader(const Query& query) : m_query(query)
+{
+    m_positions.reserve(ColumnCount);
+    for (int column = 0; column < ColumnCount; ++column)
+        m_positions.push_back(query.columnIndex(columnName(column)));
+}
+
+TodoRecord TodoRecordReader::read() const
+{
+    return readRecord([this](int column) { return m_query.valueAt(m_positions[column]); });
 }
 
 TodoRecord ReadTodoRecord(const Query& row)
 {
-    // A statement may select only the columns its reader needs.
-    return readRecord([&row](const QString& name) {
-        return row.hasColumn(name) ? row.value(name) : QVariant();
-    });
+    return TodoRecordReader(row).read();
 }
 
 std::optional<TodoRecord> FindTodo(TDM& dm, qint64 id)
@@ -124,7 +160,7 @@ std::optional<TodoRecord> FindTodo(TDM& dm, qint64 id)
 
 tism ReadRule(const TableCursor& todo)
 {
-    return readRule([&todo](const QString& name) { return todo.value(name); });
+    return readRule(cursorField(todo));
 }
 
 void WriteTodoRecord(TableCursor& todo, const TodoRecord& r)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
@@ -54,6 +55,19 @@ struct TodoRecord
 // A field the row lacks or cannot convert reads as null.
 [[nodiscard]] TodoRecord ReadTodoRecord(const TableCursor& todo);
 [[nodiscard]] TodoRecord ReadTodoRecord(const Query& row);
+
+// Reads record after record from an open query, with the positions of its
+// columns looked up once instead of by name on every row.
+class TodoRecordReader
+{
+public:
+    explicit TodoRecordReader(const Query& query);
+    [[nodiscard]] TodoRecord read() const;
+
+private:
+    const Query& m_query;
+    QVector<int> m_positions;
+};
 
 // The stored to-do with the id, read through the data module's cursor;
 // nothing when no row has it.

@@ -68,22 +68,34 @@ bool Query::next()
 
 bool Query::hasColumn(const QString& column) const
 {
-    return m_columns.contains(column) || m_columns.contains(column.toLower());
+    return columnIndex(column) >= 0;
 }
 
-QVariant Query::value(const QString& column) const
+int Query::columnIndex(const QString& column) const
 {
-    if (!m_onRow)
-        throw ZirpaError(QStringLiteral("no current row"));
     // Names compare without regard to case, as the engine's own look-up does.
     auto it = m_columns.constFind(column);
     if (it == m_columns.constEnd())
         it = m_columns.constFind(column.toLower());
-    const int index = it == m_columns.constEnd() ? -1 : *it;
+    return it == m_columns.constEnd() ? -1 : *it;
+}
+
+QVariant Query::valueAt(int index) const
+{
+    if (!m_onRow)
+        throw ZirpaError(QStringLiteral("no current row"));
     if (index < 0)
-        throw ZirpaError(QStringLiteral("no such column: %1").arg(column));
+        return QVariant();
     const QVariant v = m_query.value(index);
     return v.isNull() ? QVariant() : v;
+}
+
+QVariant Query::value(const QString& column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw ZirpaError(QStringLiteral("no such column: %1").arg(column));
+    return valueAt(index);
 }
 
 qint64 Query::lastInsertId() const

@@ -32,6 +32,11 @@ public:
     [[nodiscard]] QVariant value(const QString& column) const;
     // Whether the statement selects the column (names compare without case).
     [[nodiscard]] bool hasColumn(const QString& column) const;
+    // The column's position in the result, -1 when the statement does not
+    // select it; a reader of many rows looks its columns up once.
+    [[nodiscard]] int columnIndex(const QString& column) const;
+    // The value at a position from columnIndex; null for -1.
+    [[nodiscard]] QVariant valueAt(int index) const;
 
     [[nodiscard]] qint64 lastInsertId() const;
     [[nodiscard]] int rowsAffected() const;

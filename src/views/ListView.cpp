@@ -41,9 +41,8 @@ constexpr ResizableColumn kResizableColumns[] = {
     {TodoListModel::ColClerk, "ugyintezo"},
 };
 
-QString momentText(const QVariant& value)
+QString momentText(std::optional<DateTimeValue> moment)
 {
-    const std::optional<DateTimeValue> moment = OptionalMoment(value);
     if (!moment)
         return QStringLiteral("---");
     return FormatLocalDateTime(
@@ -295,17 +294,15 @@ void ListView::DSDataChange()
         return;
     const QModelIndex current = DBG->currentIndex();
     const int row = current.isValid() ? current.row() : -1;
-    const QVariant created =
-        row >= 0 ? m_model->field(row, QStringLiteral("letrehozva")) : QVariant();
-    const QVariant done = row >= 0 ? m_model->field(row, QStringLiteral("elintezve")) : QVariant();
-    const QString category =
-        row >= 0 ? m_model->field(row, QStringLiteral("kategorianev")).toString() : QString();
-    const QString length =
-        row >= 0 ? m_model->field(row, QStringLiteral("idotartam")).toString() : QString();
-    PstatusPanels[0]->setText(ConstText(u"SXZirpaCreated") + u' ' + momentText(created));
-    PstatusPanels[1]->setText(ConstText(u"SXZirpaDone") + u' ' + momentText(done));
-    PstatusPanels[2]->setText(ConstText(u"SXZirpaCategory") + u' ' + orDashes(category));
-    PstatusPanels[3]->setText(ConstText(u"SXZirpaDuration") + u' ' + orDashes(length));
+    const TodoListModel::ListedTodo* listed = row >= 0 ? m_model->listedAt(row) : nullptr;
+    const TodoRecord none;
+    const TodoRecord& todo = listed ? listed->todo : none;
+    PstatusPanels[0]->setText(ConstText(u"SXZirpaCreated") + u' ' + momentText(todo.letrehozva));
+    PstatusPanels[1]->setText(ConstText(u"SXZirpaDone") + u' ' + momentText(todo.elintezve));
+    PstatusPanels[2]->setText(ConstText(u"SXZirpaCategory") + u' ' +
+                              orDashes(listed ? listed->categoryName : QString()));
+    PstatusPanels[3]->setText(ConstText(u"SXZirpaDuration") + u' ' +
+                              orDashes(listed ? listed->texts.idotartam : QString()));
 }
 
 void ListView::setStatusBarsVisible(bool visible)

@@ -15,7 +15,6 @@
 #include <QFont>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -83,33 +82,45 @@ void TodoListModel::loadBlock(int firstRow) const
     const int start = firstRow - firstRow % kBlockSize;
     const int end = std::min<int>(start + kBlockSize, int(m_ids.size()));
     QStringList marks;
-    QSqlQuery query(m_db.connection());
     for (int i = start; i < end; ++i)
-        marks << QStringLiteral("?");
-    query.setForwardOnly(true);
-    query.prepare(ListSelectText() + QStringLiteral(" WHERE todo.id IN (") + marks.join(u',') +
-                  u')');
+        marks << QStringLiteral(":i%1").arg(i - start);
+    Query query(m_db);
+    query.setSql(ListSelectText() + QStringLiteral(" WHERE todo.id IN (") + marks.join(u',') +
+                 u')');
     for (int i = start; i < end; ++i)
-        query.addBindValue(m_ids[i]);
-    if (!query.exec())
-        return; // a row that cannot be read shows empty, drawing goes on
-    while (query.next()) {
-        const QSqlRecord record = query.record();
-        Row row;
-        for (int c = 0; c < record.count(); ++c)
-            row.fields.insert(record.fieldName(c), record.value(c));
-        row.texts = CalculateListRow(row.fields.value(QStringLiteral("tip")),
-                                     row.fields.value(QStringLiteral("datum_tol")),
-                                     row.fields.value(QStringLiteral("ido_tol")),
-                                     row.fields.value(QStringLiteral("datum_ig")),
-                                     row.fields.value(QStringLiteral("duration")),
-                                     row.fields.value(QStringLiteral("elintezveok")),
-                                     row.fields.value(QStringLiteral("alert_next")));
-        m_rows.insert(row.fields.value(QStringLiteral("id")).toLongLong(), std::move(row));
+        query.setParam(QStringLiteral("i%1").arg(i - start), m_ids[i]);
+    try {
+        query.open();
+        const TodoRecordReader reader(query);
+        const auto column = [&query](const char16_t* name) {
+            return query.columnIndex(QString::fromUtf16(name));
+        };
+        const int doneFlag = column(u"elintezveok");
+        const int picture = column(u"kep");
+        const int categoryName = column(u"kategorianev");
+        const int texts[] = {column(u"tip"),      column(u"datum_tol"), column(u"ido_tol"),
+                             column(u"datum_ig"), column(u"duration"),  column(u"alert_next")};
+        for (; !query.eof(); query.next()) {
+            Row row;
+            row.todo = reader.read();
+            const QVariant done = query.valueAt(doneFlag);
+            // An unreadable flag counts as done, so a doubtful row is not coloured as urgent.
+            row.done = done.isNull() || done.toBool();
+            row.picture = IntOr(query.valueAt(picture), -1);
+            row.categoryName = query.valueAt(categoryName).toString();
+            // The texts read the stored values themselves: an unreadable one
+            // leaves its own text empty.
+            row.texts = CalculateListRow(query.valueAt(texts[0]), query.valueAt(texts[1]),
+                                         query.valueAt(texts[2]), query.valueAt(texts[3]),
+                                         query.valueAt(texts[4]), done, query.valueAt(texts[5]));
+            m_rows.insert(row.todo.id, std::move(row));
+        }
+    } catch (const ZirpaError&) {
+        // a row that cannot be read shows empty, drawing goes on
     }
 }
 
-const TodoListModel::Row* TodoListModel::rowAt(int row) const
+const TodoListModel::ListedTodo* TodoListModel::listedAt(int row) const
 {
     const qint64 id = idAt(row);
     if (id < 0)
@@ -124,37 +135,15 @@ const TodoListModel::Row* TodoListModel::rowAt(int row) const
     return &*it;
 }
 
-QVariant TodoListModel::field(int row, const QString& name) const
-{
-    const Row* r = rowAt(row);
-    if (!r)
-        return {};
-    if (name == u"mikor")
-        return r->texts.mikor;
-    if (name == u"idotartam")
-        return r->texts.idotartam;
-    if (name == u"alert_next")
-        return r->texts.alertNext;
-    const QVariant v = r->fields.value(name);
-    return v.isNull() ? QVariant() : v;
-}
-
-bool TodoListModel::isDone(const Row& r)
-{
-    // An unreadable flag counts as done here, so a doubtful row is not coloured as urgent.
-    const QVariant done = r.fields.value(QStringLiteral("elintezveok"));
-    return done.isNull() || done.toBool();
-}
-
 QVariant TodoListModel::displayData(const Row& r, int column) const
 {
     switch (column) {
     case ColWhen:
         return r.texts.mikor;
     case ColDescription:
-        return r.fields.value(QStringLiteral("leiras")).toString();
+        return r.todo.leiras.value_or(QString());
     case ColClerk:
-        return r.fields.value(QStringLiteral("ugyintezo")).toString();
+        return r.todo.ugyintezo.value_or(QString());
     default:
         return QString();
     }
@@ -164,15 +153,15 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
 {
     switch (column) {
     case ColRecur:
-        if (r.fields.value(QStringLiteral("ism_tip")).toInt() > 0)
+        if (r.todo.rule.ism_tip.value_or(0) > 0)
             return ConstText(u"SXZirpaRegularlyRecurring");
         break;
     case ColPriority:
-        if (r.fields.value(QStringLiteral("prioritas")).toInt() == 5)
+        if (r.todo.prioritas == 5)
             return ConstText(u"SXZirpaVeryImportant");
         break;
     case ColDone:
-        return ConstText(isDone(r) ? u"SXZirpaTodoClickToUndo" : u"SXZirpaTodoClickToDo");
+        return ConstText(r.done ? u"SXZirpaTodoClickToUndo" : u"SXZirpaTodoClickToDo");
     case ColAlert:
         if (const auto moment = OptionalMoment(r.texts.alertNext)) {
             return ConstText(u"SXZirpaTimeOfAlarm") + u'\n' +
@@ -182,9 +171,8 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
         }
         break;
     case ColCategory: {
-        const QString name = r.fields.value(QStringLiteral("kategorianev2")).toString();
-        if (!name.isEmpty())
-            return ConstText(u"SXZirpaCategory") + u' ' + name;
+        if (!r.categoryName.isEmpty())
+            return ConstText(u"SXZirpaCategory") + u' ' + r.categoryName;
         break;
     }
     default:
@@ -195,8 +183,7 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
 
 QVariant TodoListModel::whenCellBackground(const Row& r) const
 {
-    switch (DeadlineMarkOf(OptionalMoment(r.fields.value(QStringLiteral("datum_ig"))),
-                           OptionalMoment(r.fields.value(QStringLiteral("ido_ig"))), Now(), m_when)) {
+    switch (DeadlineMarkOf(r.todo.datum_ig, r.todo.ido_ig, Now(), m_when)) {
     case DeadlineMark::Overdue:
         return QBrush(kOverdue);
     case DeadlineMark::DueSoon:
@@ -211,11 +198,11 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_ids.size())
         return {};
-    const Row* r = rowAt(index.row());
+    const Row* r = listedAt(index.row());
     if (!r)
         return role == IdRole ? QVariant(idAt(index.row())) : QVariant();
     const int column = index.column();
-    const bool done = isDone(*r);
+    const bool done = r->done;
     switch (role) {
     case Qt::DisplayRole:
         return displayData(*r, column);
@@ -244,15 +231,11 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
     case DoneRole:
         return done;
     case RecurringRole:
-        return r->fields.value(QStringLiteral("ism_tip")).toInt() > 0;
+        return r->todo.rule.ism_tip.value_or(0) > 0;
     case VeryImportantRole:
-        return !done && r->fields.value(QStringLiteral("prioritas")).toInt() == 5;
-    case PictureRole: {
-        const QVariant kep = r->fields.value(QStringLiteral("kep"));
-        bool ok = false;
-        const int picture = kep.toInt(&ok);
-        return kep.isNull() || !ok ? -1 : picture;
-    }
+        return !done && r->todo.prioritas == 5;
+    case PictureRole:
+        return r->picture;
     case AlertPendingRole:
         return !done && !r->texts.alertNext.isNull();
     default:

@@ -2,6 +2,7 @@
 
 #include "model/ListRow.h"
 #include "model/ListQuery.h"
+#include "model/TodoRecord.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -52,26 +53,29 @@ public:
     [[nodiscard]] qint64 idAt(int row) const;
     // -1 when the id is not listed.
     [[nodiscard]] int rowOfId(qint64 id) const;
-    // A field of the list statement ("letrehozva", "kategorianev", ...) or a
-    // calculated value ("mikor", "idotartam"); null when unreadable.
-    [[nodiscard]] QVariant field(int row, const QString& name) const;
+    // What the list read of a row: the to-do as far as the list statement
+    // selects it (the fields it leaves out are null), its category and texts.
+    struct ListedTodo
+    {
+        TodoRecord todo;
+        bool done = true; // a completion is stored, readable or not
+        int picture = -1; // the category's picture, -1 for none
+        QString categoryName;
+        ListRowTexts texts;
+    };
+    // Null for a row out of range or one deleted since the ids were read.
+    [[nodiscard]] const ListedTodo* listedAt(int row) const;
 
     // Re-reads the titles in the current language.
     void retranslate();
 
 private:
-    struct Row
-    {
-        QHash<QString, QVariant> fields;
-        ListRowTexts texts;
-    };
+    using Row = ListedTodo;
 
-    const Row* rowAt(int row) const;
     void loadBlock(int firstRow) const;
     [[nodiscard]] QVariant displayData(const Row& r, int column) const;
     [[nodiscard]] QVariant toolTip(const Row& r, int column) const;
     [[nodiscard]] QVariant whenCellBackground(const Row& r) const;
-    [[nodiscard]] static bool isDone(const Row& r);
 
     Database& m_db;
     QVector<qint64> m_ids;

@@ -142,7 +142,7 @@ private slots:
         TodoListModel& model = list->model();
         int shopping = -1;
         for (int row = 0; row < model.rowCount(); ++row) {
-            if (model.field(row, "leiras").toString() == QStringLiteral("Nagy bevásárlás"))
+            if (model.listedAt(row)->todo.leiras == QStringLiteral("Nagy bevásárlás"))
                 shopping = row;
         }
         QVERIFY(shopping >= 0);
@@ -155,7 +155,7 @@ private slots:
         const qint64 newId = list->currentId();
         QVERIFY(newId > oldId);
         QCOMPARE(model.rowCount(), 6); // the done one left the list, its next occurrence came
-        QCOMPARE(model.field(model.rowOfId(newId), "datum_tol").toDouble(),
+        QCOMPARE(model.listedAt(model.rowOfId(newId))->todo.datum_tol,
                  dtv::encode(2026, 12, 19));
 
         w.form->filterPanel->CHBszur_elintezve1->click();

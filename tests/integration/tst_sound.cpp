@@ -158,7 +158,7 @@ private slots:
         dm.Ttodo.append();
         dm.Ttodo.setValue("hang", tiny);
         dm.Ttodo.post();
-        recplay.LoadFromField("hang");
+        recplay.LoadSound(dm.Ttodo.value("hang").toByteArray());
         QVERIFY(!recplay.HasSound());
         QVERIFY(!recplay.PanelCheckBox->isChecked());
         QVERIFY(!recplay.bplay->isEnabled());
@@ -176,7 +176,7 @@ private slots:
         dm.Ttodo.edit();
         dm.Ttodo.setValue("hang", image);
         dm.Ttodo.post();
-        recplay.LoadFromField("hang");
+        recplay.LoadSound(dm.Ttodo.value("hang").toByteArray());
         QVERIFY(recplay.HasSound());
         QVERIFY(recplay.PanelCheckBox->isChecked());
         QVERIFY(recplay.bplay->isEnabled());

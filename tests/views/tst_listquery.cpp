@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(cell(10, 0, M::PictureRole).toInt(), 92);
         QCOMPARE(cell(1, 0, M::PictureRole).toInt(), -1);
         QCOMPARE(cell(10, M::ColCategory, Qt::ToolTipRole).toString(), QStringLiteral("Kategória: munka"));
-        QCOMPARE(model.field(model.rowOfId(10), "idotartam").toString(), QStringLiteral("100 perc"));
+        QCOMPARE(model.listedAt(model.rowOfId(10))->texts.idotartam, QStringLiteral("100 perc"));
 
         // Under "can be done tomorrow" a deadline tomorrow is marked too.
         model.setWhenFilter(ListFilter::CanTomorrow);
