@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <algorithm>
 #include <csignal>
@@ -108,6 +107,14 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
 
+// A hand-off frame as a later start writes it: the length, then the bytes.
+QByteArray frameOf(const QByteArray& text)
+{
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << qint32(text.size());
+    return frame + text;
+}
+
 // The runtime folder's error names the folder in both languages.
 void verifyUnsafeFolderMessage(const ZirpaError& error, const QString& folder)
 {
@@ -174,26 +181,27 @@ private slots:
         QVERIFY(first.listen());
         QSignalSpy handOffs(&first, &HandOffChannel::handOffReceived);
 
-        // Frames without the marker, or too long, are dropped.
+        // The running copy's side is served on this event loop: a frame has been
+        // dealt with once it has closed the connection, and what it delivers is
+        // posted by then.
         auto sendRaw = [&](const QByteArray& text) {
             QLocalSocket s;
             s.connectToServer(path);
             QVERIFY(s.waitForConnected(2000));
-            QByteArray frame;
-            QDataStream(&frame, QIODevice::WriteOnly) << qint32(text.size());
-            s.write(frame + text);
+            s.write(frameOf(text));
             QVERIFY(s.waitForBytesWritten(2000));
-            QTest::qWait(100); // the running copy's side reads on this event loop
+            QTRY_COMPARE(s.state(), QLocalSocket::UnconnectedState);
+            QCoreApplication::sendPostedEvents();
         };
+        // Frames without the marker, or too long, are dropped.
         sendRaw("not a hand-off");
         QByteArray huge(HandOffChannel::kMaxTextBytes + 1, 'x');
         huge.prepend(kHandOffMarker);
         sendRaw(huge);
-        QTest::qWait(200);
         QCOMPARE(handOffs.count(), 0);
 
         sendRaw(QByteArray(kHandOffMarker) + "ok");
-        QTRY_COMPARE(handOffs.count(), 1);
+        QCOMPARE(handOffs.count(), 1);
         QCOMPARE(handOffs.at(0).at(0).toString(), QStringLiteral("ok"));
 
         // While the program starts, hand-offs wait, in order, and none is lost.
@@ -227,14 +235,21 @@ private slots:
         QVERIFY(!rival.listen());
     }
 
-    // The channel speaks only to processes of its own user.
-    void otherUsersAreRefused()
+    // The channel speaks only to processes of its own user: a hand-off of its
+    // own user is acknowledged and delivered, another user's is neither.
+    void channelServesItsOwnUserOnly_data()
     {
-        if (::geteuid() != 0)
-            QSKIP("needs root to act as another user");
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody)
-            QSKIP("no user nobody");
+        QTest::addColumn<bool>("asOtherUser");
+        QTest::newRow("same user") << false;
+        QTest::newRow("another user") << true;
+    }
+
+    void channelServesItsOwnUserOnly()
+    {
+        QFETCH(bool, asOtherUser);
+        const passwd* other = asOtherUser ? otherUser() : nullptr;
+        if (asOtherUser && !other)
+            QSKIP("needs root and the user nobody to act as another user");
         QTemporaryDir runtime;
         QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ExeOwner | QFile::ExeOther |
@@ -246,24 +261,20 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0777), 0);
         QSignalSpy handOffs(&first, &HandOffChannel::handOffReceived);
 
+        // Exit code: 0 connected but not acknowledged, 1 acknowledged, else broken.
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::setuid(nobody->pw_uid) != 0)
+            if (other && ::setuid(other->pw_uid) != 0)
                 ::_exit(2);
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
-                     sizeof address.sun_path);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            const sockaddr_un address = unixAddress(path);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
                 ::_exit(3);
-            const QByteArray text = QByteArray(kHandOffMarker) + "zirpa:evil";
-            const quint32 size = qToBigEndian(quint32(text.size()));
-            [[maybe_unused]] auto a = ::write(fd, &size, 4);
-            [[maybe_unused]] auto b = ::write(fd, text.constData(), size_t(text.size()));
+            const QByteArray frame = frameOf(QByteArray(kHandOffMarker) + "zirpa:child");
+            [[maybe_unused]] auto written = ::write(fd, frame.constData(), size_t(frame.size()));
             char ack = 0;
             const bool acknowledged = ::read(fd, &ack, 1) == 1;
-            ::_exit(acknowledged ? 4 : 0);
+            ::_exit(acknowledged ? 1 : 0);
         }
         int status = 0;
         bool ended = false;
@@ -271,9 +282,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child),
                                  10000);
         QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0); // connected, but never acknowledged
-        QTest::qWait(100);
-        QCOMPARE(handOffs.count(), 0);
+        QCOMPARE(WEXITSTATUS(status), asOtherUser ? 0 : 1);
+
+        // A hand-off of this process's own comes after whatever the child's gave.
+        QLocalSocket own;
+        own.connectToServer(path);
+        QVERIFY(own.waitForConnected(2000));
+        own.write(frameOf(QByteArray(kHandOffMarker) + "zirpa:own"));
+        QTRY_VERIFY(!handOffs.isEmpty() && handOffs.last().at(0) == QStringLiteral("zirpa:own"));
+        QStringList received;
+        for (const QList<QVariant>& handOff : handOffs)
+            received << handOff.at(0).toString();
+        const QStringList expected = asOtherUser ? QStringList{"zirpa:own"}
+                                                 : QStringList{"zirpa:child", "zirpa:own"};
+        QCOMPARE(received, expected);
     }
 
     // Whoever owns the runtime folder could read the command lines of later

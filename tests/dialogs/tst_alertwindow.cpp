@@ -171,8 +171,13 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QVariant>("expected");
         const DateTimeValue now = dtv::encode(2026, 12, 9, 13, 58);
+        const double minute = 1.0 / 1440;
         QTest::newRow("soha") << 0 << QVariant();
-        QTest::newRow("30 perc") << 2 << QVariant(now + 30.0 / 1440);
+        QTest::newRow("5 perc") << 1 << QVariant(now + 5 * minute);
+        QTest::newRow("30 perc") << 2 << QVariant(now + 30 * minute);
+        QTest::newRow("1 óra") << 3 << QVariant(now + 60 * minute);
+        QTest::newRow("1 nap") << 4 << QVariant(now + 1);
+        QTest::newRow("2 nap") << 5 << QVariant(now + 2);
         QTest::newRow("1 hét") << 6 << QVariant(now + 7);
         QTest::newRow("amikor lejár, already past")
             << 7 << QVariant(dtv::encode(2026, 12, 8, 14, 0) + 1.0 / 86400);

@@ -62,6 +62,27 @@ QVariantMap weeklyMeeting(DateTimeValue wednesday)
             {"uid", "u-1"}};
 }
 
+// The four date fields of one occurrence at a moment.
+QVariantMap atMoment(DateTimeValue day, DateTimeValue time)
+{
+    return {{"datum_tol", day}, {"ido_tol", time}, {"datum_ig", day}, {"ido_ig", time}};
+}
+
+// The four date fields of an occurrence of whole days.
+QVariantMap wholeDays(DateTimeValue first, DateTimeValue last)
+{
+    return {{"datum_tol", first}, {"ido_tol", 0.0}, {"datum_ig", last}, {"ido_ig", kEndOfDay}};
+}
+
+// Both maps in one; every weekday flag is written, the chosen days (1 Monday .. 7 Sunday) true.
+QVariantMap rule(QVariantMap fields, const QVariantMap& more, const QList<int>& chosenDays)
+{
+    fields.insert(more);
+    for (int day = 1; day <= 7; ++day)
+        fields.insert(QStringLiteral("ism_hn%1").arg(day), chosenDays.contains(day));
+    return fields;
+}
+
 } // namespace
 
 class TestCompletion : public QObject
@@ -100,6 +121,97 @@ private slots:
         const ToggleResult again = ToggleTodoDone(d.dm, second);
         QCOMPARE(d.field(again.resultId, "alapjan").toLongLong(), first);
         QCOMPARE(d.field(again.resultId, "datum_tol").toDouble(), wednesday + 14);
+    }
+
+    // A rule of each type, each with an alert: the next occurrence gets its own
+    // dates and alert moment, and keeps every rule and alert field as it was.
+    void nextOccurrenceKeepsTheWholeRule_data()
+    {
+        QTest::addColumn<QVariantMap>("todo");
+        QTest::addColumn<QVariantMap>("next");
+        const auto day = [](int month, int d, int year = 2026) {
+            return dtv::encode(year, month, d);
+        };
+        const auto at = [](int h, int m) { return dtv::encodeTime(h, m); };
+        const auto with = [](QVariantMap fields, const char* name, QVariant value) {
+            fields.insert(QString::fromLatin1(name), value);
+            return fields;
+        };
+        QTest::newRow("every day, 15 minutes before")
+            << rule(atMoment(day(12, 9), at(8, 0)),
+                    {{"tip", 0}, {"ism_tip", 1}, {"alert_tip", 1}, {"alert_elotte", 15}},
+                    {1, 2, 3, 4, 5, 6, 7})
+            << with(atMoment(day(12, 10), at(8, 0)), "alert_next", day(12, 10) + at(7, 45));
+        QTest::newRow("Monday, Thursday and Saturday, two days before at 9:00")
+            << rule(atMoment(day(12, 10), at(18, 30)),
+                    {{"tip", 0}, {"ism_tip", 2}, {"alert_tip", 3}, {"alert_nappalelotte", 2},
+                     {"alert_ido", at(9, 0)}},
+                    {1, 4, 6})
+            << with(atMoment(day(12, 12), at(18, 30)), "alert_next", day(12, 10) + at(9, 0));
+        QTest::newRow("day on Wednesdays, on the day at 7:30")
+            << rule(wholeDays(day(12, 9), day(12, 9)),
+                    {{"tip", 1}, {"ism_tip", 3}, {"ism_hetnap", 3}, {"alert_tip", 2},
+                     {"alert_ido", at(7, 30)}},
+                    {3})
+            << with(wholeDays(day(12, 16), day(12, 16)), "alert_next", day(12, 16) + at(7, 30));
+        QTest::newRow("day on every second Friday, an hour before")
+            << rule(wholeDays(day(12, 11), day(12, 11)),
+                    {{"tip", 1}, {"ism_tip", 4}, {"ism_hetnap", 5}, {"alert_tip", 1},
+                     {"alert_elotte", 60}},
+                    {5})
+            << with(wholeDays(day(12, 25), day(12, 25)), "alert_next", day(12, 24) + at(23, 0));
+        QTest::newRow("Monday to Wednesday weekly, two days before the end at 8:00")
+            << rule(wholeDays(day(12, 7), day(12, 9)),
+                    {{"tip", 4}, {"ism_tip", 3}, {"ism_hetnap", 1}, {"ism_hetnap_ig", 3},
+                     {"alert_tip", 3}, {"alert_nappalelotte", 2}, {"alert_ido", at(8, 0)}},
+                    {})
+            << with(wholeDays(day(12, 14), day(12, 16)), "alert_next", day(12, 14) + at(8, 0));
+        QTest::newRow("11th to 17th monthly, on the last day at noon")
+            << rule(wholeDays(day(12, 11), day(12, 17)),
+                    {{"tip", 4}, {"ism_tip", 5}, {"ism_nap", 11}, {"ism_nap_ig", 17},
+                     {"alert_tip", 2}, {"alert_ido", at(12, 0)}},
+                    {})
+            << with(wholeDays(day(1, 11, 2027), day(1, 17, 2027)), "alert_next",
+                    day(1, 17, 2027) + at(12, 0));
+        QTest::newRow("24 December yearly, half an hour before")
+            << rule(atMoment(day(12, 24), at(19, 0)),
+                    {{"tip", 0}, {"ism_tip", 6}, {"ism_ho", 12}, {"ism_nap", 24}, {"alert_tip", 1},
+                     {"alert_elotte", 30}},
+                    {})
+            << with(atMoment(day(12, 24, 2027), at(19, 0)), "alert_next",
+                    day(12, 24, 2027) + at(18, 30));
+        QTest::newRow("25 November to 5 December yearly, three days before the end at 9:00")
+            << rule(wholeDays(day(11, 25), day(12, 5)),
+                    {{"tip", 4}, {"ism_tip", 6}, {"ism_ho", 11}, {"ism_nap", 25}, {"ism_ho_ig", 12},
+                     {"ism_nap_ig", 5}, {"alert_tip", 3}, {"alert_nappalelotte", 3},
+                     {"alert_ido", at(9, 0)}},
+                    {})
+            << with(wholeDays(day(11, 25, 2027), day(12, 5, 2027)), "alert_next",
+                    day(12, 2, 2027) + at(9, 0));
+    }
+
+    void nextOccurrenceKeepsTheWholeRule()
+    {
+        QFETCH(QVariantMap, todo);
+        QFETCH(QVariantMap, next);
+        FixedClock clock(2026, 12, 9, 10, 5);
+        Diary d;
+        todo.insert("leiras", "Ismétlődő");
+        const qint64 first = d.add(todo);
+        const ToggleResult done = ToggleTodoDone(d.dm, first);
+        QCOMPARE(done.outcome, ToggleResult::Outcome::Completed);
+        const qint64 copy = done.resultId;
+        QVERIFY(copy > first);
+        for (auto it = next.constBegin(); it != next.constEnd(); ++it) {
+            const QVariant value = d.field(copy, it.key());
+            QVERIFY2(!value.isNull() && qAbs(value.toDouble() - it.value().toDouble()) < 1e-9,
+                     qPrintable(it.key() + QStringLiteral(": ") + value.toString()));
+        }
+        for (const char* kept :
+             {"tip", "ism_tip", "ism_ho", "ism_ho_ig", "ism_nap", "ism_nap_ig", "ism_hetnap",
+              "ism_hetnap_ig", "ism_hn1", "ism_hn2", "ism_hn3", "ism_hn4", "ism_hn5", "ism_hn6",
+              "ism_hn7", "alert_tip", "alert_elotte", "alert_nappalelotte", "alert_ido"})
+            QVERIFY2(d.field(copy, kept) == d.field(first, kept), kept);
     }
 
     void undoRemovesTheCreatedOccurrence()

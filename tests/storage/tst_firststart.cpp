@@ -7,43 +7,32 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
 
-struct Row
+// The example rows in order, each with its category's name as kategoria_nev.
+QVector<QSqlRecord> examplesOf(TDM& dm)
 {
-    QString leiras;
-    QVariant kategoriaNev, tip, datumTol, idoTol, datumIg, idoIg, prioritas, elintezve, letrehozva,
-        duration, ismTip, ugyintezo, alertTip;
-};
-
-QVector<Row> examplesOf(TDM& dm)
-{
-    QVector<Row> rows;
+    QVector<QSqlRecord> rows;
     QSqlQuery q(dm.DB.connection());
-    q.exec("SELECT leiras, kategoria.nev, tip, datum_tol, ido_tol, datum_ig, ido_ig, prioritas, "
-           "elintezve, letrehozva, duration, ism_tip, ugyintezo, alert_tip "
+    q.exec("SELECT todo.*, kategoria.nev AS kategoria_nev "
            "FROM todo LEFT JOIN kategoria ON kategoria.id = todo.kategoria ORDER BY todo.id");
-    while (q.next()) {
-        Row r;
-        r.leiras = q.value(0).toString();
-        r.kategoriaNev = q.value(1);
-        r.tip = q.value(2);
-        r.datumTol = q.value(3);
-        r.idoTol = q.value(4);
-        r.datumIg = q.value(5);
-        r.idoIg = q.value(6);
-        r.prioritas = q.value(7);
-        r.elintezve = q.value(8);
-        r.letrehozva = q.value(9);
-        r.duration = q.value(10);
-        r.ismTip = q.value(11);
-        r.ugyintezo = q.value(12);
-        r.alertTip = q.value(13);
-        rows << r;
-    }
+    while (q.next())
+        rows << q.record();
     return rows;
+}
+
+// A stored value against the expected one: null against null, text against
+// text, numbers and moments to well under a second.
+bool matches(const QVariant& got, const QVariant& want)
+{
+    if (got.isNull() || want.isNull())
+        return got.isNull() == want.isNull();
+    if (want.typeId() == QMetaType::QString)
+        return got.toString() == want.toString();
+    return qAbs(got.toDouble() - want.toDouble()) < 1e-9;
 }
 
 } // namespace
@@ -82,40 +71,64 @@ private slots:
         QCOMPARE(ReadSetting(dm, "futtatas_kategoria"), ids[5]);
         QCOMPARE(ReadSetting(dm, "reg_dl").toBool(), true);
 
-        const QVector<Row> rows = examplesOf(dm);
-        QCOMPARE(rows.size(), 8);
+        // Wednesday 9 December 2026, 13:58: the first Saturday is the 12th.
         const DateTimeValue today = dtv::encode(2026, 12, 9);
         const DateTimeValue now = Now();
         const double minute = 1.0 / 1440;
-        QCOMPARE(rows[0].leiras, QStringLiteral("Üzleti megbeszélés Jánossal!"));
-        QCOMPARE(rows[0].kategoriaNev.toString(), QStringLiteral("munka"));
-        QCOMPARE(rows[0].datumTol.toDouble(), today + 2);
-        QCOMPARE(rows[0].idoTol.toDouble(), dtv::encodeTime(15, 0));
-        QCOMPARE(rows[0].prioritas.toInt(), 5);
-        QCOMPARE(rows[0].duration.toInt(), 120);
-        QVERIFY(qAbs(rows[0].letrehozva.toDouble() - (now - minute)) < 1e-9);
-        QCOMPARE(rows[1].idoTol.toDouble(), dtv::encodeTime(20, 15));
-        QCOMPARE(rows[2].kategoriaNev.toString(), QStringLiteral("sport"));
-        QCOMPARE(rows[3].datumTol.toDouble(), dtv::encode(2026, 12, 12)); // the next Saturday
-        QCOMPARE(rows[3].ismTip.toInt(), 3);
-        QCOMPARE(rows[4].tip.toInt(), 4);
-        QCOMPARE(rows[4].datumTol.toDouble(), dtv::encode(2026, 12, 11));
-        QCOMPARE(rows[4].datumIg.toDouble(), dtv::encode(2026, 12, 17));
-        QCOMPARE(rows[4].idoIg.toDouble(), dtv::encodeTime(23, 59, 59));
-        QCOMPARE(rows[4].ismTip.toInt(), 5);
-        QCOMPARE(rows[5].tip.toInt(), 5);
-        QVERIFY(rows[5].datumTol.isNull() && rows[5].datumIg.isNull());
-        QVERIFY(qAbs(rows[6].elintezve.toDouble() - (now - 60 * minute)) < 1e-9);
-        QCOMPARE(rows[6].letrehozva.toDouble(), now - 4);
-        QCOMPARE(rows[7].tip.toInt(), 1);
-        QCOMPARE(rows[7].datumTol.toDouble(), today - 2);
-        for (const Row& r : rows) {
-            QVERIFY(!r.ugyintezo.isNull());
-            QCOMPARE(r.ugyintezo.toString(), QString());
-            QVERIFY(r.alertTip.isNull()); // no example has an alert
+        const auto at = [](int h, int m) { return dtv::encodeTime(h, m); };
+        const DateTimeValue endOfDay = dtv::encodeTime(23, 59, 59);
+        const QVariantMap expected[] = {
+            {{"leiras", "Üzleti megbeszélés Jánossal!"}, {"kategoria_nev", "munka"}, {"tip", 0},
+             {"datum_tol", today + 2}, {"ido_tol", at(15, 0)}, {"datum_ig", today + 2},
+             {"ido_ig", at(15, 0)}, {"prioritas", 5}, {"letrehozva", now - minute},
+             {"duration", 120}},
+            {{"leiras", "Randi Évával"}, {"kategoria_nev", "szórakozás"}, {"tip", 0},
+             {"datum_tol", today + 4}, {"ido_tol", at(20, 15)}, {"datum_ig", today + 4},
+             {"ido_ig", at(20, 15)}, {"prioritas", 3}, {"letrehozva", now - 2 * minute},
+             {"duration", 180}},
+            {{"leiras", "Ferencváros - KTE meccs"}, {"kategoria_nev", "sport"}, {"tip", 0},
+             {"datum_tol", today + 4}, {"ido_tol", at(18, 0)}, {"datum_ig", today + 4},
+             {"ido_ig", at(18, 0)}, {"prioritas", 3}, {"letrehozva", now - 3 * minute},
+             {"duration", 90}},
+            {{"leiras", "Nagy bevásárlás"}, {"kategoria_nev", "háztartás"}, {"tip", 0},
+             {"datum_tol", dtv::encode(2026, 12, 12)}, {"ido_tol", at(10, 30)},
+             {"datum_ig", dtv::encode(2026, 12, 12)},
+             {"ido_ig", at(10, 30)}, {"prioritas", 3}, {"letrehozva", now - 4 * minute},
+             {"duration", 60}, {"ism_tip", 3}, {"ism_hetnap", 6}, {"ism_hn6", 1}},
+            {{"leiras", "Villanyóra állást bediktálni"}, {"kategoria_nev", "háztartás"},
+             {"tip", 4}, {"datum_tol", dtv::encode(2026, 12, 11)}, {"ido_tol", 0.0},
+             {"datum_ig", dtv::encode(2026, 12, 17)}, {"ido_ig", endOfDay}, {"prioritas", 3},
+             {"letrehozva", now - 7 * minute}, {"duration", 15}, {"ism_tip", 5}, {"ism_nap", 11},
+             {"ism_nap_ig", 17}},
+            {{"leiras", "Új szoftvereket venni"}, {"kategoria_nev", "munka"}, {"tip", 5},
+             {"prioritas", 3}, {"letrehozva", now - 8 * minute}, {"duration", 480}},
+            {{"leiras", "ZIRPA letöltése"}, {"kategoria_nev", "munka"}, {"tip", 0},
+             {"datum_tol", today - 1}, {"ido_tol", at(12, 0)}, {"datum_ig", today - 1},
+             {"ido_ig", at(12, 0)}, {"prioritas", 3}, {"elintezve", now - 60 * minute},
+             {"letrehozva", now - 4}, {"duration", 5}},
+            {{"leiras", "Könyvelővel adózást megbeszélni"}, {"kategoria_nev", "munka"},
+             {"tip", 1}, {"datum_tol", today - 2}, {"ido_tol", 0.0}, {"datum_ig", today - 2},
+             {"ido_ig", endOfDay}, {"prioritas", 3}, {"elintezve", now - 2},
+             {"letrehozva", now - 10 * minute}, {"duration", 45}},
+        };
+        // A field an example does not name stays empty (no alert, sound, program
+        // or other rule), but for the clerk, an empty text, and the alert's lead
+        // in days, which keeps its column default.
+        const QVariantMap unnamed = {{"ugyintezo", ""}, {"alert_nappalelotte", 1}};
+        const QVector<QSqlRecord> rows = examplesOf(dm);
+        QCOMPARE(rows.size(), int(std::size(expected)));
+        for (int i = 0; i < rows.size(); ++i) {
+            for (int f = 0; f < rows[i].count(); ++f) {
+                const QString name = rows[i].fieldName(f);
+                if (name == u"id" || name == u"kategoria") // kategoria: checked by its name
+                    continue;
+                const QVariant want = expected[i].value(name, unnamed.value(name));
+                QVERIFY2(matches(rows[i].value(f), want),
+                         qPrintable(QStringLiteral("example %1, %2: %3, expected %4")
+                                        .arg(i + 1)
+                                        .arg(name, rows[i].value(f).toString(), want.toString())));
+            }
         }
-        for (int i = 0; i < 6; ++i)
-            QVERIFY(rows[i].elintezve.isNull());
     }
 
     void saturdayExample_data()
@@ -136,7 +149,8 @@ private slots:
         TDM dm;
         dm.openMain(folder.path());
         CreateFirstStartData(dm, folder.path(), [] {});
-        QCOMPARE(examplesOf(dm)[3].datumTol.toDouble(), dtv::encode(2026, 12, expectedDay));
+        QCOMPARE(examplesOf(dm)[3].value("datum_tol").toDouble(),
+                 dtv::encode(2026, 12, expectedDay));
     }
 
     void defaultsFileChoosesTheLanguage_data()

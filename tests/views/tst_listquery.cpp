@@ -4,6 +4,7 @@
 #include "storage/TDM.h"
 #include "support/TempProgramFolder.h"
 #include "model/ListQuery.h"
+#include "model/TodoCommands.h"
 #include "views/TodoListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -153,6 +154,106 @@ private slots:
         filter.ugyintezo.clear();
         filter.categoryId = 1;
         QCOMPARE(f.ids(filter), QList<qint64>{10});
+    }
+
+    // "minden teendő törlése" removes exactly the listed rows, with the
+    // filter's own parameters: the hidden ones stay.
+    void deleteAllListedDeletesWhatIsListed_data()
+    {
+        QTest::addColumn<QString>("leiras");
+        QTest::addColumn<QString>("ugyintezo");
+        QTest::addColumn<int>("when");
+        QTest::addColumn<QList<qint64>>("listed");
+        QTest::newRow("description") << "ár" << "" << 0 << QList<qint64>{10, 6};
+        QTest::newRow("description with a wildcard") << "50%" << "" << 0 << QList<qint64>{9};
+        QTest::newRow("clerk") << "" << "ann" << 0 << QList<qint64>{1};
+        QTest::newRow("description and this week")
+            << "e" << "" << int(ListFilter::MustThisWeek) << QList<qint64>{1, 2, 4};
+    }
+
+    void deleteAllListedDeletesWhatIsListed()
+    {
+        QFETCH(QString, leiras);
+        QFETCH(QString, ugyintezo);
+        QFETCH(int, when);
+        QFETCH(QList<qint64>, listed);
+        FixedClock clock(kToday + dtv::encodeTime(10, 0));
+        ListFixture f;
+        ListFilter filter;
+        filter.leiras = leiras;
+        filter.ugyintezo = ugyintezo;
+        filter.when = when;
+        QCOMPARE(f.ids(filter), listed);
+        QCOMPARE(DeleteListedTodos(f.dm, BuildListQueryText(filter, kToday)), listed.size());
+
+        ListFilter everything;
+        everything.showDone = true;
+        everything.order = ListFilter::ByCreation;
+        QList<qint64> left;
+        for (qint64 id = qint64(std::size(kRows)); id >= 1; --id) {
+            if (!listed.contains(id))
+                left << id;
+        }
+        QCOMPARE(f.ids(everything), left);
+    }
+
+    // The when cell's colour under each "when" item, at both sides of every
+    // limit: red once the deadline has passed, yellow up to the end of today,
+    // of tomorrow for the tomorrow items, of Sunday for the week items.
+    void deadlineColoursFollowTheWhenItem_data()
+    {
+        QTest::addColumn<int>("when");
+        QTest::addColumn<QString>("colours");
+        // One letter per deadline below: R red, Y yellow, - none.
+        QTest::newRow("mindegyiket") << int(ListFilter::All) << "RYY-----";
+        QTest::newRow("ma elintézhető") << int(ListFilter::CanToday) << "RYY-----";
+        QTest::newRow("ma el kell intézni") << int(ListFilter::MustToday) << "RYY-----";
+        QTest::newRow("holnap elintézhető") << int(ListFilter::CanTomorrow) << "RYYYY---";
+        QTest::newRow("holnap el kell intézni") << int(ListFilter::MustTomorrow) << "RYYYY---";
+        QTest::newRow("héten elintézhető") << int(ListFilter::CanThisWeek) << "RYYYYYY-";
+        QTest::newRow("héten el kell intézni") << int(ListFilter::MustThisWeek) << "RYYYYYY-";
+    }
+
+    void deadlineColoursFollowTheWhenItem()
+    {
+        QFETCH(int, when);
+        QFETCH(QString, colours);
+        const DateTimeValue now = kToday + dtv::encodeTime(10, 0); // Wednesday
+        const DateTimeValue second = 1.0 / 86400;
+        // At each limit the last moment on one side and the first on the other.
+        const DateTimeValue deadlines[] = {
+            now - second,           now,        // passed a second ago; due this very moment
+            kToday + kEndOfDay,     kToday + 1, // the end of today; tomorrow's first moment
+            kToday + 1 + kEndOfDay, kToday + 2, // the end of tomorrow; the day after
+            kToday + 4 + kEndOfDay, kToday + 5, // the end of Sunday; next Monday
+        };
+        FixedClock clock(now);
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        Query insert(dm.DB);
+        insert.setSql("INSERT INTO todo (id, leiras, tip, datum_ig, ido_ig) "
+                      "VALUES (:id, 'határidős', 2, :d, :i)");
+        for (int i = 0; i < int(std::size(deadlines)); ++i) {
+            insert.setParam("id", i + 1);
+            insert.setParam("d", dtv::datePart(deadlines[i]));
+            insert.setParam("i", dtv::timePart(deadlines[i]));
+            insert.exec();
+        }
+        TodoListModel model(dm.DB);
+        model.setQuery(BuildListQueryText(ListFilter(), kToday));
+        model.setWhenFilter(when);
+        QString got;
+        for (int i = 0; i < int(std::size(deadlines)); ++i) {
+            const QModelIndex cell = model.index(model.rowOfId(i + 1), TodoListModel::ColWhen);
+            const QVariant background = model.data(cell, Qt::BackgroundRole);
+            const QColor colour = background.value<QBrush>().color();
+            got += background.isNull()             ? u'-'
+                   : colour == QColor(255, 0, 0)   ? u'R'
+                   : colour == QColor(255, 255, 0) ? u'Y'
+                                                   : u'?';
+        }
+        QCOMPARE(got, colours);
     }
 
     void orders()
