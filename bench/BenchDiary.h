@@ -107,6 +107,42 @@ inline GeneratedDiary& diaryOf(int todos)
     return *diary;
 }
 
+// The generated diary with exactly 1 000 pending recurring to-dos, one rule of
+// each kind in turn, on the pending rows of kinds 0, 1 and 4. Their stored
+// occurrences lie anywhere in the two years around today, so half of the
+// series have been left pending for months.
+inline GeneratedDiary& DiaryWithSeries()
+{
+    static bool prepared = false;
+    GeneratedDiary& d = diaryOf(100000);
+    if (prepared)
+        return d;
+    prepared = true;
+    Transaction transaction(d.dm.DB);
+    d.dm.DB.exec("UPDATE todo SET ism_tip = 0");
+    Query pick(d.dm.DB);
+    pick.setSql("SELECT id, tip FROM todo WHERE elintezve IS NULL AND tip IN (0, 1, 4) "
+                "ORDER BY id LIMIT 1000");
+    Query rule(d.dm.DB);
+    rule.setSql("UPDATE todo SET ism_tip = :r, ism_hn1 = 1, ism_hn4 = 1, ism_hetnap = 1, "
+                "ism_hetnap_ig = 3, ism_nap = 1, ism_nap_ig = 14, ism_ho = 3, ism_ho_ig = 4 "
+                "WHERE id = :id");
+    QVector<std::pair<qint64, int>> rows;
+    for (pick.open(); !pick.eof(); pick.next())
+        rows.push_back({pick.value("id").toLongLong(), pick.value("tip").toInt()});
+    pick.close();
+    for (int i = 0; i < rows.size(); ++i) {
+        // Kinds 0 and 1 take every rule; an interval only weekly and longer ones.
+        const int type = rows[i].second == 4 ? 3 + i % 4 : 1 + i % 6;
+        rule.setParam("r", type);
+        rule.setParam("id", rows[i].first);
+        rule.exec();
+    }
+    transaction.commit();
+    d.dm.DB.exec("ANALYZE");
+    return d;
+}
+
 inline void ReleaseGeneratedDiaries()
 {
     GeneratedDiaries().clear();

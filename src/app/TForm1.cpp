@@ -20,6 +20,7 @@
 #include "storage/SchemaUpgrade.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
+#include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
 #include "model/TodoCommands.h"
@@ -31,6 +32,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -111,7 +113,10 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     connect(filterPanel, &FilterPanel::filtersChanged, this, &TForm1::RefreshCurrentView);
     connect(filterPanel, &FilterPanel::dateClicked, this, &TForm1::RefreshCurrentView);
     connect(listView, &ListView::currentRowChanged, this, &TForm1::UpdateToolbarState);
-    connect(PCnezet, &QTabWidget::currentChanged, this, &TForm1::RefreshCurrentView);
+    connect(PCnezet, &QTabWidget::currentChanged, this, &TForm1::viewSwitched);
+    connect(calendarView, &CalendarView::selectionChanged, this, &TForm1::UpdateToolbarState);
+    connect(calendarView, &CalendarView::activated, this, &TForm1::calendarActivated);
+    filterPanel->setViewPage(PCnezet->currentIndex());
     connect(JvSplitter1, &QSplitter::splitterMoved, this, &TForm1::JvSplitter1Moved);
     connect(&Languages::instance(), &Languages::languageChanged, this, &TForm1::retranslate);
     TIMido->start();
@@ -124,7 +129,6 @@ TForm1::~TForm1()
 
 void TForm1::openDatabases()
 {
-    ApptEventsEnabled = true;
     closingForced = false;
     lastSeenDate = Today();
     m_dm.openMain(m_programFolder);
@@ -142,10 +146,14 @@ void TForm1::runStartSequence()
         Languages::instance().reset();
         Languages::instance().scanFolder(m_programFolder);
         ApplyLanguage(true, -1);
-        { // the page the user chose to start on
-            const int page = ReadInt(m_dm, SettingKey::nezet_inditas);
-            const QSignalBlocker block(PCnezet);
-            PCnezet->setCurrentIndex(page >= 0 && page < PCnezet->count() ? page : 0);
+        { // the page the user chose to start on, switched to as by a click
+            const int stored = ReadInt(m_dm, SettingKey::nezet_inditas);
+            const int page = stored >= 0 && stored < PCnezet->count() ? stored : 0;
+            {
+                const QSignalBlocker block(PCnezet);
+                PCnezet->setCurrentIndex(page);
+            }
+            viewSwitched(page);
         }
         { // pending to-dos only, without a refresh per box
             const QSignalBlocker a(filterPanel->CHBszur_elintezve0);
@@ -165,7 +173,10 @@ void TForm1::runStartSequence()
         ApplyAutorun(ReadBool(m_dm, SettingKey::autorun));
         RefreshNextAlert();
         Timer1->start();
-        listView->setStatusBarsVisible(ReadBool(m_dm, SettingKey::statusbar));
+        const bool statusBars = ReadBool(m_dm, SettingKey::statusbar);
+        listView->setStatusBarsVisible(statusBars);
+        calendarView->setStatusBarVisible(statusBars);
+        calendarView->ApplyWorkingHours();
     });
 }
 
@@ -237,9 +248,40 @@ void TForm1::RefreshCurrentView()
     RunShowingErrors([this] {
         if (listPageActive())
             listView->BuildListQuery();
-        // The day and week grids reload here once they exist.
+        else
+            calendarView->ShowDayWeekGrid(PCnezet->currentIndex() == 2);
     });
     UpdateToolbarState();
+}
+
+void TForm1::viewSwitched(int page)
+{
+    filterPanel->setViewPage(page);
+    // The calendar pages' filters need another width than the list's.
+    if (JvSplitter1->sizes().value(1) > 8) {
+        const QList<int> sizes = JvSplitter1->sizes();
+        const int panel = filterPanel->openWidth();
+        JvSplitter1->setSizes({sizes.value(0) + sizes.value(1) - panel, panel});
+    }
+    if (page == 1 || page == 2) {
+        QWidget* target = page == 1 ? TSnapi : TSheti;
+        if (calendarView->parentWidget() != target) {
+            target->layout()->addWidget(calendarView);
+            calendarView->show();
+        }
+    }
+    UpdateToolbarState();
+    RefreshCurrentView();
+}
+
+void TForm1::calendarActivated()
+{
+    if (calendarView->selectedTodoId() >= 0) {
+        if (SBmodosit->isEnabled())
+            SBmodositClick();
+    } else if (SBuj->isEnabled()) {
+        SBujClick();
+    }
 }
 
 void TForm1::UpdateToolbarState()
@@ -250,14 +292,15 @@ void TForm1::UpdateToolbarState()
     constexpr bool deleteAvailable = true;
     constexpr bool printAvailable = false;
     constexpr bool setupAvailable = false;
-    // The calendar pages have nothing to select yet.
-    const bool listHasRows = listPageActive() && listView->rowCount() > 0;
+    // The list acts on its current row, the calendar pages on the selected appointment.
+    const bool hasTarget = listPageActive() ? listView->rowCount() > 0
+                                            : calendarView->selectedTodoId() >= 0;
     SBuj->setEnabled(newAvailable);
     SBujArrow->setEnabled(newAvailable);
     jteend1->setEnabled(newAvailable);
-    SBmodosit->setEnabled(modifyAvailable && listHasRows);
-    SBtorol->setEnabled(deleteAvailable && listHasRows);
-    SBprint->setEnabled(printAvailable && listHasRows);
+    SBmodosit->setEnabled(modifyAvailable && hasTarget);
+    SBtorol->setEnabled(deleteAvailable && hasTarget);
+    SBprint->setEnabled(printAvailable && hasTarget);
     SBsetup->setEnabled(setupAvailable);
 }
 
@@ -312,8 +355,12 @@ void TForm1::setAlertWindowVisible(bool visible)
 
 void TForm1::selectInList(qint64 id)
 {
-    if (listPageActive() && id >= 0)
+    if (id < 0)
+        return;
+    if (listPageActive())
         listView->selectId(id);
+    else
+        calendarView->selectTodo(id);
 }
 
 void TForm1::setWizard(TFtodo_varazslo* wizard)
@@ -338,14 +385,24 @@ void TForm1::openNew(WizardPreset preset)
 
 void TForm1::SBujClick()
 {
-    // The day and week views open an event at the selected cells once they exist.
-    openNew(WizardPreset::Todo);
+    if (listPageActive() || !m_wizard) {
+        openNew(WizardPreset::Todo);
+        return;
+    }
+    // The day and week views open an event at the selected cells.
+    WizardRequest request;
+    request.preset = WizardPreset::Event;
+    if (const std::optional<PresetMoment> moment = calendarView->presetMomentForNew()) {
+        request.hasPresetMoment = true;
+        request.presetStart = moment->start;
+        request.presetDuration = moment->durationMinutes;
+    }
+    m_wizard->openWith(request);
 }
 
 void TForm1::SBmodositClick()
 {
-    if (listPageActive())
-        ModifyTodoById(listView->currentId());
+    ModifyTodoById(listPageActive() ? listView->currentId() : calendarView->selectedTodoId());
 }
 
 void TForm1::ModifyTodoById(qint64 id)
@@ -374,9 +431,8 @@ void TForm1::ModifyTodoById(qint64 id)
 
 void TForm1::SBtorolClick()
 {
-    if (!listPageActive())
-        return; // the day and week grids delete through their own editing
-    const qint64 id = listView->currentId();
+    // The whole to-do, also when the appointment is one of several it shows as.
+    const qint64 id = listPageActive() ? listView->currentId() : calendarView->selectedTodoId();
     if (id < 0 || !AskYesNo(ConstText(u"SXZirpaConfirmDeleteTodo")))
         return;
     try {

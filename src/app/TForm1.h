@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+class CalendarView;
 class FilterPanel;
 class ListView;
 class QAction;
@@ -101,7 +102,7 @@ public:
     ListView* listView = nullptr;
     QWidget* TSnapi = nullptr;
     QWidget* TSheti = nullptr;
-    QList<QLabel*> m_viewComingNotices;
+    CalendarView* calendarView = nullptr;
     FilterPanel* filterPanel = nullptr;
     QSplitter* JvSplitter1 = nullptr;
     QSystemTrayIcon* JvTrayIcon1 = nullptr;
@@ -146,6 +147,12 @@ private:
     void JvSplitter1Moved();
     void closeDatabase() noexcept;
     [[nodiscard]] bool listPageActive() const;
+    // The active page changed: the filter groups, the grid's page, the buttons
+    // and the view follow it.
+    void viewSwitched(int page);
+    // The calendar pages' double click and Enter: modify the selected
+    // appointment's to-do, or a new one at the selected cells.
+    void calendarActivated();
 
     TDM& m_dm;
     QString m_programFolder;
@@ -156,7 +163,6 @@ private:
     bool closingForced = false;
     // The day the clock last showed, to notice midnight.
     DateTimeValue lastSeenDate = 0;
-    bool ApptEventsEnabled = true;
     // Whether the alert window is showing; closing then restores instead.
     bool alertWindowVisible = false;
     bool m_alertTimerWasActive = false;

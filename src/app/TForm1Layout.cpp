@@ -9,6 +9,7 @@
 #include "common/ui/WindowUtil.h"
 #include "common/ui/TGomb.h"
 #include "storage/TDM.h"
+#include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
 
@@ -65,15 +66,11 @@ void TForm1::buildLayout()
     TSnapi->setObjectName(QStringLiteral("TSnapi"));
     TSheti = new QWidget(PCnezet);
     TSheti->setObjectName(QStringLiteral("TSheti"));
-    // Until the calendar views exist, their pages say so rather than stay blank.
-    for (QWidget* page : {TSnapi, TSheti}) {
-        auto* notice = new QLabel(page);
-        notice->setObjectName(page->objectName() + QStringLiteral("Notice"));
-        notice->setAlignment(Qt::AlignCenter);
-        notice->setWordWrap(true);
-        (new QVBoxLayout(page))->addWidget(notice);
-        m_viewComingNotices.append(notice);
-    }
+    for (QWidget* page : {TSnapi, TSheti})
+        (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+    // One grid for both calendar pages; the view switch moves it.
+    calendarView = new CalendarView(m_dm, *filterPanel, TSnapi);
+    TSnapi->layout()->addWidget(calendarView);
     PCnezet->addTab(listView, QString());
     PCnezet->addTab(TSnapi, QString());
     PCnezet->addTab(TSheti, QString());
@@ -260,8 +257,6 @@ void TForm1::retranslate()
     PCnezet->setTabText(0, textOf("TSlista.Caption", "Lista nézet"));
     PCnezet->setTabText(1, textOf("TSnapi.Caption", "Napi nézet"));
     PCnezet->setTabText(2, textOf("TSheti.Caption", "Heti nézet"));
-    for (QLabel* notice : m_viewComingNotices)
-        notice->setText(ConstText(u"SXZirpaViewComing"));
     Megjelents1->setText(textOf("Megjelents1.Caption", "Megjelenítés"));
     Megjelents1->setToolTip(textOf("Megjelents1.Hint", "a program foablakának megjelenítése"));
     jteend1->setText(textOf("jteend1.Caption", "Új teendő"));
@@ -277,4 +272,5 @@ void TForm1::retranslate()
     JvTrayIcon1->setToolTip(textOf("JvTrayIcon1.Hint", "ZIRPA határidőnapló"));
     filterPanel->retranslate();
     listView->retranslate();
+    calendarView->retranslate();
 }

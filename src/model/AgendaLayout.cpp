@@ -91,6 +91,9 @@ std::vector<AgendaPlacement> AgendaLayout::layoutColumn(std::span<const AgendaIt
 
     std::vector<AgendaPlacement> out(n);
     std::vector<int> laneEnds; // per lane of the open cluster: where its last item ends
+    // The earliest of those ends: an item starting before it finds every lane
+    // taken without looking, so a day of hundreds of items at one time stays fast.
+    int earliestEnd = 0;
     size_t clusterBegin = 0;
     int clusterEnd = 0;
     const auto closeCluster = [&](size_t upTo) {
@@ -107,14 +110,19 @@ std::vector<AgendaPlacement> AgendaLayout::layoutColumn(std::span<const AgendaIt
         // does not touch.
         if (!laneEnds.empty() && s.start >= clusterEnd)
             closeCluster(k);
-        auto lane =
-            std::find_if(laneEnds.begin(), laneEnds.end(), [&](int end) { return end <= s.start; });
-        if (lane == laneEnds.end())
-            lane = laneEnds.insert(laneEnds.end(), s.end);
-        else
-            *lane = s.end;
+        int lane = int(laneEnds.size());
+        if (laneEnds.empty() || s.start < earliestEnd) {
+            laneEnds.push_back(s.end);
+            earliestEnd = lane == 0 ? s.end : std::min(earliestEnd, s.end);
+        } else {
+            lane = int(std::find_if(laneEnds.begin(), laneEnds.end(),
+                                    [&](int end) { return end <= s.start; }) -
+                       laneEnds.begin());
+            laneEnds[size_t(lane)] = s.end;
+            earliestEnd = *std::min_element(laneEnds.begin(), laneEnds.end());
+        }
         clusterEnd = clusterBegin == k ? s.end : std::max(clusterEnd, s.end);
-        out[i].lane = int(lane - laneEnds.begin());
+        out[i].lane = lane;
     }
     closeCluster(n);
 
@@ -203,4 +211,22 @@ AgendaSpan AgendaDrag::spanAt(int startMinute, int durationMinutes) const
 {
     const int days = floorDiv(startMinute, kMinutesPerDay);
     return {m_original.day.addDays(days), startMinute - days * kMinutesPerDay, durationMinutes};
+}
+
+WorkingHours WithWorkingHourSettings(WorkingHours current, int startHour, int endHour)
+{
+    const auto isHour = [](int hour) { return hour >= 0 && hour <= 23; };
+    if (isHour(startHour))
+        current.startHour = startHour;
+    if (isHour(endHour))
+        current.endHour = endHour;
+    return current;
+}
+
+int TopRowKeepingGridFilled(int topRow, int visibleRows, int rowCount)
+{
+    const int remaining = std::min(visibleRows, rowCount - topRow);
+    if (remaining < visibleRows)
+        topRow = std::max(0, topRow + remaining - visibleRows + 1);
+    return topRow;
 }

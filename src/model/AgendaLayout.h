@@ -122,6 +122,26 @@ private:
     int m_granularity;
 };
 
+// The highlighted working hours of the grid's day columns, whole hours from
+// startHour:00 to endHour:00.
+struct WorkingHours
+{
+    int startHour = 8;
+    int endHour = 17;
+
+    friend bool operator==(const WorkingHours&, const WorkingHours&) = default;
+};
+
+// The band after the hours stored in the settings: each end takes its hour when
+// it is one of 0 .. 23, and stays as it was otherwise.
+[[nodiscard]] WorkingHours WithWorkingHourSettings(WorkingHours current, int startHour,
+                                                   int endHour);
+
+// The top row after the row length changed, so that the grid stays filled:
+// when fewer than visibleRows rows are left from topRow to the last row, the
+// top row moves up by the rows missing, less one, never above row 0.
+[[nodiscard]] int TopRowKeepingGridFilled(int topRow, int visibleRows, int rowCount);
+
 // An appointment's span as the grid edits it: the day, the minute of that day it
 // starts at, and its length (which may carry it past midnight).
 struct AgendaSpan

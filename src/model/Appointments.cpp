@@ -383,23 +383,39 @@ std::optional<AgendaItem> AgendaItemOn(const Appointment& appointment, QDate day
     return item;
 }
 
+PresetMoment PresetMomentOfCells(QDate firstDay, int firstRow, QDate lastDay, int lastRow,
+                                 int granularity)
+{
+    const AgendaLayout rows(granularity);
+    struct Cell
+    {
+        QDate day;
+        int row;
+        [[nodiscard]] qint64 startSecond(const AgendaLayout& rows) const
+        {
+            return dayNumber(day) * kSecondsPerDay + qint64(rows.firstMinuteOfRow(row)) * 60;
+        }
+    };
+    const int lastRowOfDay = rows.rowCount() - 1;
+    Cell first{firstDay, std::clamp(firstRow, 0, lastRowOfDay)};
+    Cell last{lastDay, std::clamp(lastRow, 0, lastRowOfDay)};
+    if (last.startSecond(rows) < first.startSecond(rows))
+        std::swap(first, last);
+    const qint64 start = first.startSecond(rows);
+    qint64 end = last.startSecond(rows) + qint64(rows.granularity()) * 60;
+    if (last.row == lastRowOfDay)
+        end -= 1; // the day's last slot ends at 23:59:59
+    PresetMoment moment;
+    moment.start = fromSeconds(start);
+    moment.durationMinutes = int(std::llround(double(end - start) / 60.0));
+    return moment;
+}
+
 std::array<QString, 4> AppointmentDetailTexts(const Appointment& appointment)
 {
-    const auto momentText = [](DateTimeValue moment) {
-        const QString text = dtv::isSane(moment)
-                                 ? FormatLocalDateTime(ConstText(u"SSajatunitDTLongDate") + u' ' +
-                                                           ConstText(u"SSajatunitDTLongTime"),
-                                                       moment)
-                                 : QString();
-        return text.isEmpty() ? QStringLiteral("---") : text;
-    };
-    return {
-        ConstText(u"SXZirpaCreated") + u' ' + momentText(appointment.createdAt),
-        ConstText(u"SXZirpaDone") + u' ' +
-            (appointment.doneAt > 0 ? momentText(appointment.doneAt) : QStringLiteral("---")),
-        ConstText(u"SXZirpaCategory") + u' ' +
-            (appointment.categoryName.isEmpty() ? QStringLiteral("---") : appointment.categoryName),
-        ConstText(u"SXZirpaDuration") + u' ' + LengthText(appointment.durationMinutes)};
+    return DetailTexts(appointment.createdAt,
+                       appointment.doneAt > 0 ? std::optional(appointment.doneAt) : std::nullopt,
+                       appointment.categoryName, appointment.durationMinutes);
 }
 
 AppointmentTotals TotalsOf(const QVector<Appointment>& appointments)

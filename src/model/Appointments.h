@@ -131,6 +131,20 @@ struct AppointmentsStatement
 [[nodiscard]] QVector<Appointment> LoadAppointments(TDM& dm, QDate firstDay, QDate lastDay,
                                                     const AppointmentOptions& options);
 
+// The moment and length New presets from a selection of grid cells: from the
+// start of the first cell to the end of the last one, except that a selection
+// reaching the day's last row ends at 23:59:59. The cells are a day and a row
+// of `granularity` minutes; the earlier one may come second.
+struct PresetMoment
+{
+    DateTimeValue start = 0;
+    int durationMinutes = 0;
+
+    friend bool operator==(const PresetMoment&, const PresetMoment&) = default;
+};
+[[nodiscard]] PresetMoment PresetMomentOfCells(QDate firstDay, int firstRow, QDate lastDay,
+                                               int lastRow, int granularity);
+
 // The part of the appointment that the column of `day` shows, in minutes of
 // that day; nothing when the appointment does not reach into the day. One that
 // ends at 00:00 sharp ends in the column before: its end day shows nothing.

@@ -57,3 +57,23 @@ ListRowTexts CalculateListRow(const QVariant& tip, const QVariant& datumTol, con
     row.alertNext = done || !OptionalMoment(alertNext) ? QVariant() : alertNext;
     return row;
 }
+
+std::array<QString, 4> DetailTexts(std::optional<DateTimeValue> created,
+                                   std::optional<DateTimeValue> done, const QString& categoryName,
+                                   int durationMinutes)
+{
+    const auto momentText = [](std::optional<DateTimeValue> moment) {
+        const QString text =
+            moment && dtv::isSane(*moment)
+                ? FormatLocalDateTime(ConstText(u"SSajatunitDTLongDate") + u' ' +
+                                          ConstText(u"SSajatunitDTLongTime"),
+                                      *moment)
+                : QString();
+        return text.isEmpty() ? QStringLiteral("---") : text;
+    };
+    return {ConstText(u"SXZirpaCreated") + u' ' + momentText(created),
+            ConstText(u"SXZirpaDone") + u' ' + momentText(done),
+            ConstText(u"SXZirpaCategory") + u' ' +
+                (categoryName.isEmpty() ? QStringLiteral("---") : categoryName),
+            ConstText(u"SXZirpaDuration") + u' ' + LengthText(durationMinutes)};
+}

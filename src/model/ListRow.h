@@ -3,6 +3,11 @@
 #include <QString>
 #include <QVariant>
 
+#include "common/DateTimeValue.h"
+
+#include <array>
+#include <optional>
+
 // The values the list computes for a row when it is shown.
 struct ListRowTexts
 {
@@ -21,3 +26,10 @@ struct ListRowTexts
 
 // "90 perc", "2 óra", "1 nap"; "---" for 0.
 [[nodiscard]] QString LengthText(int minutes);
+
+// The four panels of the detail status bar of the list and of the day and
+// week grid: created, done, category and length, each a label, a blank and a
+// value, "---" for none (or for a moment that cannot be shown).
+[[nodiscard]] std::array<QString, 4> DetailTexts(std::optional<DateTimeValue> created,
+                                                 std::optional<DateTimeValue> done,
+                                                 const QString& categoryName, int durationMinutes);

@@ -6,6 +6,7 @@
 #include "common/ZirpaError.h"
 #include "common/ui/Pictures.h"
 #include "common/ui/WindowUtil.h"
+#include "model/AgendaLayout.h"
 #include "storage/Query.h"
 
 #include <QButtonGroup>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +86,28 @@ void FilterPanel::buildControls()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
 
+    GBdatum = Named(new QGroupBox(this), QStringLiteral("GBdatum"));
+    DTP = Named(new QCalendarWidget(GBdatum), QStringLiteral("DTP"));
+    DTP->setFirstDayOfWeek(Qt::Monday);
+    DTP->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    DTP->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    QFont small = DTP->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    DTP->setFont(small);
+    DTP->setMinimumWidth(0);
+    (new QVBoxLayout(GBdatum))->addWidget(DTP);
+    layout->addWidget(GBdatum);
+
+    GBbeosztas = Named(new QGroupBox(this), QStringLiteral("GBbeosztas"));
+    TBbeosztas = Named(new QSlider(Qt::Horizontal, GBbeosztas), QStringLiteral("TBbeosztas"));
+    TBbeosztas->setRange(0, int(kAgendaGranularities.size()) - 1);
+    TBbeosztas->setPageStep(1);
+    TBbeosztas->setTickPosition(QSlider::TicksBelow);
+    TBbeosztas->setTickInterval(1);
+    TBbeosztas->setValue(TBbeosztas->maximum()); // 60 minutes
+    (new QVBoxLayout(GBbeosztas))->addWidget(TBbeosztas);
+    layout->addWidget(GBbeosztas);
+
     GBrendez = Named(new QGroupBox(this), QStringLiteral("GBrendez"));
     CBorder = Named(new QComboBox(GBrendez), QStringLiteral("CBorder"));
     CBorder->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -142,17 +166,6 @@ void FilterPanel::buildControls()
     LBszur_kategoria->setMinimumHeight(7 * 20 + 6);
     layout->addWidget(GBkategoria, 1);
 
-    GBdatum = Named(new QGroupBox(this), QStringLiteral("GBdatum"));
-    DTP = Named(new QCalendarWidget(GBdatum), QStringLiteral("DTP"));
-    DTP->setFirstDayOfWeek(Qt::Monday);
-    DTP->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    DTP->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    QFont small = DTP->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    DTP->setFont(small);
-    DTP->setMinimumWidth(0);
-    (new QVBoxLayout(GBdatum))->addWidget(DTP);
-    layout->addWidget(GBdatum);
 
     Pstatus_o = Named(new QFrame(this), QStringLiteral("Pstatus_o"));
     Pstatus_o->setFrameShape(QFrame::StyledPanel);
@@ -180,6 +193,48 @@ void FilterPanel::connectControls()
     connect(CHBszur_elintezve1, &QCheckBox::toggled, this, &FilterPanel::filtersChanged);
     connect(LBszur_kategoria, &QListWidget::currentRowChanged, this, &FilterPanel::filtersChanged);
     connect(DTP, &QCalendarWidget::clicked, this, &FilterPanel::dateClicked);
+    // The keys of the calendar pick a date as well as a click does.
+    connect(DTP, &QCalendarWidget::activated, this, &FilterPanel::dateClicked);
+    connect(TBbeosztas, &QSlider::valueChanged, this, [this] {
+        updateGranularityHint();
+        emit granularityChanged(granularityMinutes());
+    });
+}
+
+void FilterPanel::setViewPage(int page)
+{
+    const bool list = page == 0;
+    GBrendez->setVisible(list);
+    GBszur_mikor->setVisible(list);
+    GBdatum->setVisible(!list);
+    GBbeosztas->setVisible(!list);
+    m_viewPage = page;
+    updateDateHint();
+}
+
+void FilterPanel::updateDateHint()
+{
+    if (m_viewPage == 1)
+        DTP->setToolTip(ConstText(u"SXZirpaViewDayDTPHint"));
+    else if (m_viewPage == 2)
+        DTP->setToolTip(ConstText(u"SXZirpaViewWeekDTPHint"));
+}
+
+int FilterPanel::granularityMinutes() const
+{
+    return kAgendaGranularities[size_t(std::clamp(TBbeosztas->value(), 0,
+                                                  int(kAgendaGranularities.size()) - 1))];
+}
+
+void FilterPanel::setGranularityPosition(int position)
+{
+    TBbeosztas->setValue(position);
+}
+
+void FilterPanel::updateGranularityHint()
+{
+    TBbeosztas->setToolTip(QString::number(granularityMinutes()) + u' ' +
+                           ConstText(u"SSajatunitMinutes"));
 }
 
 int FilterPanel::whenItem() const
@@ -284,6 +339,9 @@ void FilterPanel::retranslate()
     GBkategoria->setTitle(textOf("GBkategoria.Caption", "Kategória szűrés"));
     LBszur_kategoria->setToolTip(textOf("LBszur_kategoria.Hint", "szűrés a teendő kategóriájára"));
     GBdatum->setTitle(textOf("GBdatum.Caption", "Megjelenített dátum kiválasztása"));
+    GBbeosztas->setTitle(textOf("GBbeosztas.Caption", "Beosztás"));
+    updateDateHint();
+    updateGranularityHint();
     Pstatus_o->setToolTip(textOf(
         "Pstatus_o.Hint", "leszűrt teendők összegzése\n(teendők száma, időtartamok összege)"));
     Pstatus_o0->setText(textOf("Pstatus_o.Panels[0].Text", "Összesítés:"));

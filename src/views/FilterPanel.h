@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QSlider;
 
 // The filter panel at the right edge of the main window: order, text,
 // "when", status and category filters, the calendar of the day and week
@@ -43,10 +44,18 @@ public:
     QListWidget* LBszur_kategoria = nullptr;
     QGroupBox* GBdatum = nullptr;
     QCalendarWidget* DTP = nullptr;
+    QGroupBox* GBbeosztas = nullptr;
+    QSlider* TBbeosztas = nullptr; // positions 0 .. 4: rows of 5, 10, 15, 30, 60 minutes
     QFrame* Pstatus_o = nullptr;
     QLabel* Pstatus_o0 = nullptr;
     QLabel* Pstatus_o1 = nullptr;
     QLabel* Pstatus_o2 = nullptr;
+
+    // The list page (0) shows the order and "when" filters, the day (1) and
+    // week (2) pages the date and the row length instead.
+    void setViewPage(int page);
+    [[nodiscard]] int granularityMinutes() const;
+    void setGranularityPosition(int position);
 
     [[nodiscard]] ListFilter currentFilter() const;
     [[nodiscard]] int whenItem() const;
@@ -69,11 +78,15 @@ public:
 signals:
     void filtersChanged();
     void dateClicked(const QDate& date);
+    void granularityChanged(int minutes);
 
 private:
     void buildControls();
     void connectControls();
+    void updateDateHint();
+    void updateGranularityHint();
 
     Database& m_db;
     class QScrollArea* m_scroll = nullptr;
+    int m_viewPage = 0;
 };

@@ -1,5 +1,7 @@
 #include "views/ListView.h"
 
+#include "views/DetailStatusBar.h"
+
 #include "common/Clock.h"
 #include "common/DateFormat.h"
 #include "common/FieldValues.h"
@@ -28,7 +30,6 @@ namespace {
 
 // The when column's entry is its narrowest width; the language may need more.
 constexpr int kColumnWidths[] = {20, 20, 150, 12, 20, 260, 100, 20};
-constexpr int kPanelWidths[] = {230, 230, 150, 150};
 
 // The columns a user may widen or narrow, by the name their width is kept under.
 struct ResizableColumn
@@ -41,19 +42,6 @@ constexpr ResizableColumn kResizableColumns[] = {
     {TodoListModel::ColClerk, "ugyintezo"},
 };
 
-QString momentText(std::optional<DateTimeValue> moment)
-{
-    if (!moment)
-        return QStringLiteral("---");
-    return FormatLocalDateTime(
-        ConstText(u"SSajatunitDTLongDate") + u' ' + ConstText(u"SSajatunitDTLongTime"), *moment);
-}
-
-QString orDashes(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("---") : text;
-}
-
 } // namespace
 
 ListView::ListView(Database& database, FilterPanel& filters, QWidget* parent)
@@ -64,17 +52,7 @@ ListView::ListView(Database& database, FilterPanel& filters, QWidget* parent)
     m_delegate = new TodoListDelegate(this);
     setupGrid();
 
-    Pstatus = new QFrame(this);
-    Pstatus->setObjectName(QStringLiteral("Pstatus"));
-    Pstatus->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QHBoxLayout(Pstatus);
-    bar->setContentsMargins(4, 1, 4, 1);
-    for (int i = 0; i < 4; ++i) {
-        PstatusPanels[i] = new QLabel(Pstatus);
-        PstatusPanels[i]->setObjectName(QStringLiteral("Pstatus%1").arg(i));
-        PstatusPanels[i]->setMinimumWidth(kPanelWidths[i] / 2);
-        bar->addWidget(PstatusPanels[i], kPanelWidths[i]);
-    }
+    Pstatus = new DetailStatusBar(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -295,14 +273,12 @@ void ListView::DSDataChange()
     const QModelIndex current = DBG->currentIndex();
     const int row = current.isValid() ? current.row() : -1;
     const TodoListModel::ListedTodo* listed = row >= 0 ? m_model->listedAt(row) : nullptr;
-    const TodoRecord none;
-    const TodoRecord& todo = listed ? listed->todo : none;
-    PstatusPanels[0]->setText(ConstText(u"SXZirpaCreated") + u' ' + momentText(todo.letrehozva));
-    PstatusPanels[1]->setText(ConstText(u"SXZirpaDone") + u' ' + momentText(todo.elintezve));
-    PstatusPanels[2]->setText(ConstText(u"SXZirpaCategory") + u' ' +
-                              orDashes(listed ? listed->categoryName : QString()));
-    PstatusPanels[3]->setText(ConstText(u"SXZirpaDuration") + u' ' +
-                              orDashes(listed ? listed->texts.idotartam : QString()));
+    if (!listed) {
+        Pstatus->showTexts(DetailTexts(std::nullopt, std::nullopt, QString(), 0));
+        return;
+    }
+    Pstatus->showTexts(DetailTexts(listed->todo.letrehozva, listed->todo.elintezve,
+                                   listed->categoryName, listed->todo.duration.value_or(0)));
 }
 
 void ListView::setStatusBarsVisible(bool visible)
@@ -314,9 +290,7 @@ void ListView::setStatusBarsVisible(bool visible)
 
 void ListView::retranslate()
 {
-    Pstatus->setToolTip(
-        Languages::instance().windowText(QStringLiteral("TForm1"), QStringLiteral("Pstatus.Hint"),
-                                         QStringLiteral("további adatok a kijelölt teendőről")));
+    Pstatus->retranslate();
     m_model->retranslate();
     applyColumnWidths();
     DSDataChange();

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Database;
+class DetailStatusBar;
 class FilterPanel;
 class QFrame;
 class QLabel;
@@ -29,8 +30,7 @@ public:
     ~ListView() override;
 
     QTableView* DBG = nullptr;
-    QFrame* Pstatus = nullptr;
-    QLabel* PstatusPanels[4] = {};
+    DetailStatusBar* Pstatus = nullptr;
 
     // Runs the list query for the filter panel's state, keeps the current row
     // when it is still listed and fills the summary bar.

@@ -4,6 +4,7 @@
 #include "common/Languages.h"
 #include "common/TextConstants.h"
 #include "common/ui/TGomb.h"
+#include "dialogs/TFalert.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "storage/WriterQueue.h"
@@ -11,10 +12,12 @@
 #include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
+#include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
 
+#include <QGroupBox>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -35,6 +39,9 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyle>
+
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -300,13 +307,20 @@ private slots:
         w.form->filterPanel->CHBszur_elintezve0->click();
         QCOMPARE(w.form->listView->rowCount(), 6); // the pending ones stay
 
-        // A text filter with a percent sign deletes only what it lists.
-        w.form->filterPanel->Eszur_leiras->setText(QStringLiteral("%"));
-        QCOMPARE(w.form->listView->rowCount(), 0);
+        // Under a text filter only the rows it lists go.
+        w.form->filterPanel->Eszur_leiras->setText(QStringLiteral("ás"));
+        QCOMPARE(w.form->listView->rowCount(), 2);
         w.prompts.prompter.answers.enqueue(true);
         w.form->mindegyiktrlse1->trigger();
+        QCOMPARE(w.form->listView->rowCount(), 0);
         w.form->filterPanel->Eszur_leiras->clear();
-        QCOMPARE(w.form->listView->rowCount(), 6);
+        TodoListModel& model = w.form->listView->model();
+        QStringList left;
+        for (int row = 0; row < model.rowCount(); ++row)
+            left << model.listedAt(row)->todo.leiras.value_or(QString());
+        left.sort();
+        QCOMPARE(left, (QStringList{"Ferencváros - KTE meccs", "Randi Évával",
+                                    "Új szoftvereket venni", "Üzleti megbeszélés Jánossal!"}));
     }
 
     void failingStartStepStopsTheSequence()
@@ -497,22 +511,98 @@ private slots:
 
     // The calendar pages say that their view is coming; Modify and Delete
     // have nothing to act on there.
-    void calendarPagesSayTheViewIsComing()
+    // The filter groups, the grid's page, the date picker's hint and the
+    // buttons follow the page.
+    void viewSwitchShowsTheFiltersOfThePage()
     {
         FixedClock clock(2026, 12, 9, 10, 0);
         StartedWindow w;
         w.form->show();
+        FilterPanel* f = w.form->filterPanel;
         QVERIFY(w.form->SBtorol->isEnabled()); // Modify needs the wizard, not made here
-        for (int page : {1, 2}) {
+        const struct
+        {
+            int page;
+            const char16_t* hint;
+        } pages[] = {{1, u"SXZirpaViewDayDTPHint"}, {2, u"SXZirpaViewWeekDTPHint"}};
+        for (const auto& [page, hint] : pages) {
             w.form->PCnezet->setCurrentIndex(page);
+            QVERIFY(f->GBdatum->isVisible() && f->GBbeosztas->isVisible());
+            QVERIFY(!f->GBrendez->isVisible() && !f->GBszur_mikor->isVisible());
+            QVERIFY(f->GBdatum->y() < f->GBbeosztas->y() && f->GBbeosztas->y() < f->GBszoveg->y());
+            QCOMPARE(f->DTP->toolTip(), ConstText(hint));
+            QCOMPARE(w.form->calendarView->parentWidget(), w.form->PCnezet->widget(page));
+            QVERIFY(w.form->calendarView->isVisible());
+            // Nothing is selected on a freshly loaded grid.
             QVERIFY(!w.form->SBmodosit->isEnabled());
             QVERIFY(!w.form->SBtorol->isEnabled());
-            const auto* notice = w.form->PCnezet->widget(page)->findChild<QLabel*>();
-            QVERIFY(notice && notice->isVisible());
-            QCOMPARE(notice->text(), ConstText(u"SXZirpaViewComing"));
         }
         w.form->PCnezet->setCurrentIndex(0);
+        QVERIFY(f->GBrendez->isVisible() && f->GBszur_mikor->isVisible());
+        QVERIFY(!f->GBdatum->isVisible() && !f->GBbeosztas->isVisible());
         QVERIFY(w.form->SBtorol->isEnabled());
+    }
+
+    // The program as main() starts it, on a diary with an alert that fell due
+    // while it was not running: the first tick shows it in the alert window.
+    void startedProgramShowsADueAlert()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        TempProgramFolder folder(TempProgramFolder::WithLanguages);
+        {
+            TDM dm;
+            dm.openMain(folder.path());
+            AddTodo(dm, {{"leiras", "Esedékes"}, {"tip", 5}, {"alert_tip", 1},
+                         {"alert_next", dtv::encode(2026, 12, 8, 18, 0)}});
+            dm.closeMain();
+        }
+        QTemporaryDir runtime, config;
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QList<QPair<const char*, QByteArray>> environment = {
+            {"ZIRPA_HOME", folder.path().toUtf8()},
+            {"XDG_RUNTIME_DIR", runtime.path().toUtf8()},
+            {"XDG_CONFIG_HOME", config.path().toUtf8()}};
+        QList<std::optional<QByteArray>> saved;
+        for (const auto& [name, value] : environment) {
+            saved << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                      : std::nullopt);
+            qputenv(name, value);
+        }
+        // What the program sets for a whole process goes back for the tests after it.
+        const QString applicationName = QApplication::applicationName();
+        const int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
+        struct sigaction handlers[std::size(endSignals)] = {};
+        for (size_t i = 0; i < std::size(endSignals); ++i)
+            sigaction(endSignals[i], nullptr, &handlers[i]);
+        auto restore = qScopeGuard([&] {
+            for (qsizetype i = 0; i < environment.size(); ++i)
+                saved[i] ? void(qputenv(environment[i].first, *saved[i]))
+                         : void(qunsetenv(environment[i].first));
+            QApplication::setApplicationName(applicationName);
+            QApplication::setQuitOnLastWindowClosed(true);
+            for (size_t i = 0; i < std::size(endSignals); ++i)
+                sigaction(endSignals[i], &handlers[i], nullptr);
+        });
+        RecordingPrompterScope prompts;
+
+        // Ends the program once the alert window is up, or when it never comes.
+        QString shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&shown] {
+            if (auto* alert = qobject_cast<TFalert*>(QApplication::activeModalWidget())) {
+                shown = alert->Lleiras->text();
+                QCoreApplication::exit(0);
+            }
+        });
+        watch.start(10);
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(10000);
+        const int exitCode = RunZirpa(*qApp);
+        QCOMPARE(shown, QStringLiteral("Esedékes"));
+        QCOMPARE(exitCode, 0);
     }
 
     // While a long transaction (the settings dialog's visit) is open no alert

@@ -83,6 +83,10 @@ private slots:
     void drag_data();
     void drag();
     void dragCancelAndFinish();
+    void workingHoursFromSettings_data();
+    void workingHoursFromSettings();
+    void topRowKeepsTheGridFilled_data();
+    void topRowKeepsTheGridFilled();
 };
 
 void TestAgendaLayout::rows_data()
@@ -433,6 +437,51 @@ void TestAgendaLayout::dragCancelAndFinish()
     // A start given past its day's end is counted in the day it falls on.
     drag.begin({kMonday, 1500, 30}, AgendaDragMode::Move, kMonday.addDays(1), 65);
     QCOMPARE(drag.original(), (AgendaSpan{kMonday.addDays(1), 60, 30}));
+}
+
+void TestAgendaLayout::workingHoursFromSettings_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("bandStart");
+    QTest::addColumn<int>("bandEnd");
+    // From the band 08-17 the grid starts with.
+    QTest::newRow("both hours") << 7 << 16 << 7 << 16;
+    QTest::newRow("end past the day") << 7 << 24 << 7 << 17;
+    QTest::newRow("negative start") << -1 << 20 << 8 << 20;
+    QTest::newRow("the day's ends") << 0 << 23 << 0 << 23;
+    QTest::newRow("neither") << 99 << -5 << 8 << 17;
+}
+
+void TestAgendaLayout::workingHoursFromSettings()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, bandStart);
+    QFETCH(int, bandEnd);
+    QCOMPARE(WithWorkingHourSettings(WorkingHours{}, start, end), (WorkingHours{bandStart, bandEnd}));
+}
+
+void TestAgendaLayout::topRowKeepsTheGridFilled_data()
+{
+    QTest::addColumn<int>("topRow");
+    QTest::addColumn<int>("visibleRows");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("enough rows below") << 8 << 10 << 24 << 8;
+    QTest::newRow("exactly enough") << 14 << 10 << 24 << 14;
+    QTest::newRow("four rows left") << 20 << 10 << 24 << 15;
+    QTest::newRow("past the last row") << 90 << 10 << 24 << 15;
+    QTest::newRow("the day fits") << 3 << 30 << 24 << 0;
+}
+
+void TestAgendaLayout::topRowKeepsTheGridFilled()
+{
+    QFETCH(int, topRow);
+    QFETCH(int, visibleRows);
+    QFETCH(int, rowCount);
+    QFETCH(int, expected);
+    QCOMPARE(TopRowKeepingGridFilled(topRow, visibleRows, rowCount), expected);
 }
 
 QTEST_GUILESS_MAIN(TestAgendaLayout)
