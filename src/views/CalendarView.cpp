@@ -9,6 +9,7 @@
 #include "views/SchedulerGrid.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QMenu>
@@ -90,10 +91,12 @@ void CalendarView::buildMenu()
     PMnapi->addSeparator()->setObjectName(QStringLiteral("N3"));
     Beoszts1 = PMnapi->addMenu(QString());
     Beoszts1->setObjectName(QStringLiteral("Beoszts1"));
+    auto* oneOf = new QActionGroup(Beoszts1); // shown as a choice of one
     for (const GranularityItem& item : kGranularityItems) {
         QAction* action = Beoszts1->addAction(QString());
         action->setObjectName(QLatin1StringView(item.name));
         action->setCheckable(true);
+        oneOf->addAction(action);
         connect(action, &QAction::triggered, this,
                 [this, position = item.position] { m_filters.setGranularityPosition(position); });
         m_granularityItems.append(action);

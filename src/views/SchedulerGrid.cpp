@@ -494,13 +494,15 @@ void SchedulerGrid::paintItem(QPainter& painter, const PlacedItem& item) const
     int left = rect.left() + bar + 3;
     int right = rect.right() - 2;
     const int top = rect.top() + 2;
-    if (a.picture >= 0 && right - left >= 2 * kPictureSize) {
-        painter.drawPixmap(left, top, Pictures::category(a.picture));
-        left += kPictureSize + 2;
-    }
-    if (a.bellShown && right - left >= 2 * kPictureSize) {
+    // In a narrow lane the text comes first: a picture only beside some words of it.
+    const int roomForText = QFontMetrics(painter.font()).averageCharWidth() * 8;
+    if (a.bellShown && right - left >= kPictureSize + 2 + roomForText) {
         painter.drawPixmap(right - kPictureSize + 1, top, Pictures::small(Pictures::kBell));
         right -= kPictureSize + 2;
+    }
+    if (a.picture >= 0 && right - left >= kPictureSize + 2 + roomForText) {
+        painter.drawPixmap(left, top, Pictures::category(a.picture));
+        left += kPictureSize + 2;
     }
     if (right <= left)
         return;

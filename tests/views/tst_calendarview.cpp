@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -104,6 +107,7 @@ private slots:
     void selectedCellsGiveTheMomentOfNew();
     void pointerAndKeysSelect();
     void weekLoadsFromThePickedDayWithTheFilters();
+    void granularityFromTheMenuAndTheSlider();
 };
 
 void TestCalendarView::appointmentsInColumnsRowsAndLanes_data()
@@ -337,6 +341,31 @@ void TestCalendarView::weekLoadsFromThePickedDayWithTheFilters()
     QVERIFY(view.selectTodo(meeting));
     QCOMPARE(view.selectedTodoId(), meeting);
     QCOMPARE(filters.Pstatus_o1->text(), QStringLiteral("1 db"));
+}
+
+void TestCalendarView::granularityFromTheMenuAndTheSlider()
+{
+    TempProgramFolder folder;
+    TDM dm;
+    dm.openMain(folder.path());
+    FilterPanel filters(dm.DB);
+    CalendarView view(dm, filters);
+    QCOMPARE(view.JvTFDays1->granularity(), 60); // the slider starts at 60 minutes
+    const struct
+    {
+        const char* item;
+        int position;
+        int minutes;
+    } items[] = {{"N5percenknt1", 0, 5},   {"N10percenknt1", 1, 10}, {"N15percenknt1", 2, 15},
+                 {"N30percenknt1", 3, 30}, {"N60percenknt1", 4, 60}};
+    for (const auto& [item, position, minutes] : items) {
+        auto* action = view.Beoszts1->findChild<QAction*>(QLatin1StringView(item));
+        QVERIFY2(action, item);
+        action->trigger();
+        QCOMPARE(filters.TBbeosztas->value(), position);
+        QCOMPARE(view.JvTFDays1->granularity(), minutes);
+        QCOMPARE(filters.TBbeosztas->toolTip(), QStringLiteral("%1 perc").arg(minutes));
+    }
 }
 
 QTEST_MAIN(TestCalendarView)
