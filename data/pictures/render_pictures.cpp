@@ -225,9 +225,18 @@ const Picture kSmall[] = {
     {"⚙️", "settings (gear)"},          // 5
     {"🔁", "recurring to-do (repeat)"}, // 6
     {"🔔", "pending alert (bell)"},     // 7
+    {"🔕", "alert off (crossed bell)"}, // 8
+    {"⏰", "alarm clock"},              // 9
+    {"📅", "appointment"},              // 10
+    {"🗓️", "new event (calendar)"},     // 11
+    {"➕", "add (plus)"},               // 12
+    {"📝", "edit text (memo)"},         // 13
+    {"🕒", "time scale (clock face)"},  // 14
+    {"✅", "mark done"},                // 15
+    {"↩️", "mark not done (undo)"},     // 16
 };
 constexpr int kSmallCount = int(sizeof kSmall / sizeof kSmall[0]);
-static_assert(kSmallCount == 8, "iluse strips hold 8 pictures");
+static_assert(kSmallCount == 17, "iluse strips hold 17 pictures");
 
 // Toolbar and button pictures: <name>24.png and <name>48.png.
 // A non-empty badge is drawn smaller over the bottom right corner.

@@ -23,6 +23,11 @@
 #include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
+#include "views/TodoListModel.h"
+#include "views/ViewPopupMenu.h"
+#include "model/Alerts.h"
+#include "model/GridWriteBack.h"
+#include "model/ViewMenuRules.h"
 #include "model/TodoCommands.h"
 #include "model/TodoRecord.h"
 
@@ -116,6 +121,27 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     connect(PCnezet, &QTabWidget::currentChanged, this, &TForm1::viewSwitched);
     connect(calendarView, &CalendarView::selectionChanged, this, &TForm1::UpdateToolbarState);
     connect(calendarView, &CalendarView::activated, this, &TForm1::calendarActivated);
+    connect(calendarView, &CalendarView::deleteRequested, this, &TForm1::SBtorolClick);
+    connect(calendarView, &CalendarView::diaryChanged, this, &TForm1::RefreshNextAlert);
+    calendarView->setQuickEntryAllowed([this] { return SBuj->isEnabled(); });
+    connect(listView, &ListView::contextMenuRequested, this, &TForm1::showViewMenu);
+    connect(calendarView, &CalendarView::contextMenuRequested, this, &TForm1::showViewMenu);
+    connect(PMnapi->jesemny2, &QAction::triggered, this, [this] {
+        if (SBuj->isEnabled())
+            SBujClick();
+    });
+    connect(PMnapi->Mdosts1, &QAction::triggered, this, [this] {
+        if (SBmodosit->isEnabled())
+            SBmodositClick();
+    });
+    connect(PMnapi->Szvegszerkesztse1, &QAction::triggered, this, &TForm1::editTextFromMenu);
+    connect(PMnapi->Legyenelintzve2, &QAction::triggered, this, [this] { markDoneFromMenu(true); });
+    connect(PMnapi->Mgselegyenelintzve1, &QAction::triggered, this,
+            [this] { markDoneFromMenu(false); });
+    connect(PMnapi, &ViewPopupMenu::alertPresetChosen, this, &TForm1::setAlertPreset);
+    connect(PMnapi->Figyelmeztetskikapcsolsa1, &QAction::triggered, this,
+            &TForm1::switchAlertOffFromMenu);
+    connect(PMnapi->rls1, &QAction::triggered, this, &TForm1::SBtorolClick);
     filterPanel->setViewPage(PCnezet->currentIndex());
     connect(JvSplitter1, &QSplitter::splitterMoved, this, &TForm1::JvSplitter1Moved);
     connect(&Languages::instance(), &Languages::languageChanged, this, &TForm1::retranslate);
@@ -246,10 +272,12 @@ void TForm1::RefreshCurrentView()
     // Called from showing, timers and every change: a diary that cannot be
     // read says so and leaves the list as it was.
     RunShowingErrors([this] {
-        if (listPageActive())
+        if (listPageActive()) {
             listView->BuildListQuery();
-        else
+        } else {
+            calendarView->finishTextEdit(); // a text being typed is kept, not dropped
             calendarView->ShowDayWeekGrid(PCnezet->currentIndex() == 2);
+        }
     });
     UpdateToolbarState();
 }
@@ -271,6 +299,109 @@ void TForm1::viewSwitched(int page)
         }
     }
     UpdateToolbarState();
+    RefreshCurrentView();
+}
+
+qint64 TForm1::currentTodoId() const
+{
+    if (listPageActive())
+        return listView->currentId();
+    const Appointment* selected = calendarView->selectedAppointment();
+    return selected ? selected->todoId : -1;
+}
+
+void TForm1::showViewMenu(const QPoint& globalPosition)
+{
+    ViewMenuTarget target;
+    target.calendarView = !listPageActive();
+    if (target.calendarView) {
+        if (const Appointment* a = calendarView->selectedAppointment()) {
+            target.hasTarget = true;
+            target.done = a->done;
+            target.alertPending = a->alarmEnabled;
+            target.editable = a->editable;
+        }
+    } else if (const TodoListModel::ListedTodo* row = listView->currentListed()) {
+        target.hasTarget = true;
+        target.loggedRun = row->todo.ablakid.has_value();
+        target.done = row->done;
+        target.alertPending =
+            row->todo.alert_tip.value_or(0) > 0 && row->todo.alert_next.value_or(0) > 0;
+        target.kind = row->todo.kindValue();
+    }
+    PMnapi->showItems(VisibleViewMenuItems(target));
+    PMnapi->popup(globalPosition);
+}
+
+void TForm1::markDoneFromMenu(bool done)
+{
+    if (!listPageActive()) {
+        const Appointment* a = calendarView->selectedAppointment();
+        if (!a)
+            return;
+        // A coming occurrence waits for the one before it.
+        if (done && a->state == AppointmentState::Computed) {
+            ShowWarningBox(ConstText(u"SXZirpaTodoNoSetDone"));
+            return;
+        }
+    }
+    ToggleTodoDone(currentTodoId());
+}
+
+void TForm1::editTextFromMenu()
+{
+    const Appointment* a = listPageActive() ? nullptr : calendarView->selectedAppointment();
+    if (!a)
+        return;
+    if (!a->editable) {
+        ShowWarningBox(ConstText(u"SXZirpaTodoNotEditable"));
+        return;
+    }
+    calendarView->editSelectedText();
+}
+
+void TForm1::setAlertPreset(const AlertPreset& preset)
+{
+    if (!listPageActive())
+        calendarView->finishTextEdit(); // the typed text is stored first
+    const qint64 id = currentTodoId();
+    if (id < 0)
+        return;
+    AlertPresetOutcome outcome = AlertPresetOutcome::NoSuchTodo;
+    try {
+        outcome = ::SetAlertPreset(m_dm, id, preset);
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+        return;
+    }
+    switch (outcome) {
+    case AlertPresetOutcome::NoSuchTodo:
+        return;
+    case AlertPresetOutcome::NoMoment:
+        ShowWarningBox(ConstText(u"SXZirpaAlertPresetNoMoment"));
+        return;
+    case AlertPresetOutcome::Stored:
+        break;
+    }
+    RefreshNextAlert();
+    if (listPageActive())
+        RefreshCurrentView();
+    else
+        calendarView->showAlertOn(id);
+}
+
+void TForm1::switchAlertOffFromMenu()
+{
+    if (!listPageActive()) {
+        calendarView->switchSelectedAlertOff();
+        return;
+    }
+    try {
+        SwitchAlertOff(m_dm, currentTodoId());
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+    }
+    RefreshNextAlert();
     RefreshCurrentView();
 }
 
@@ -402,7 +533,9 @@ void TForm1::SBujClick()
 
 void TForm1::SBmodositClick()
 {
-    ModifyTodoById(listPageActive() ? listView->currentId() : calendarView->selectedTodoId());
+    if (!listPageActive())
+        calendarView->finishTextEdit();
+    ModifyTodoById(currentTodoId());
 }
 
 void TForm1::ModifyTodoById(qint64 id)
@@ -432,7 +565,9 @@ void TForm1::ModifyTodoById(qint64 id)
 void TForm1::SBtorolClick()
 {
     // The whole to-do, also when the appointment is one of several it shows as.
-    const qint64 id = listPageActive() ? listView->currentId() : calendarView->selectedTodoId();
+    if (!listPageActive())
+        calendarView->finishTextEdit();
+    const qint64 id = currentTodoId();
     if (id < 0 || !AskYesNo(ConstText(u"SXZirpaConfirmDeleteTodo")))
         return;
     try {

@@ -12,6 +12,8 @@
 class CalendarView;
 class FilterPanel;
 class ListView;
+class ViewPopupMenu;
+struct AlertPreset;
 class QAction;
 class QLabel;
 class QMenu;
@@ -103,6 +105,7 @@ public:
     QWidget* TSnapi = nullptr;
     QWidget* TSheti = nullptr;
     CalendarView* calendarView = nullptr;
+    ViewPopupMenu* PMnapi = nullptr;
     FilterPanel* filterPanel = nullptr;
     QSplitter* JvSplitter1 = nullptr;
     QSystemTrayIcon* JvTrayIcon1 = nullptr;
@@ -153,6 +156,17 @@ private:
     // The calendar pages' double click and Enter: modify the selected
     // appointment's to-do, or a new one at the selected cells.
     void calendarActivated();
+    // PMnapi for the list's current row or the grid's selected appointment.
+    void showViewMenu(const QPoint& globalPosition);
+    // "Legyen elintézve" and "Mégse legyen elintézve".
+    void markDoneFromMenu(bool done);
+    void editTextFromMenu();
+    // Stores a first alert on the current to-do (SetAlertPreset of the menu).
+    void setAlertPreset(const AlertPreset& preset);
+    void switchAlertOffFromMenu();
+    // The to-do the menu and the commands act on: the list's current row or
+    // the selected appointment's; -1 for none.
+    [[nodiscard]] qint64 currentTodoId() const;
 
     TDM& m_dm;
     QString m_programFolder;

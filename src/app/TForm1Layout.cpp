@@ -12,6 +12,7 @@
 #include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
+#include "views/ViewPopupMenu.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -71,6 +72,7 @@ void TForm1::buildLayout()
     // One grid for both calendar pages; the view switch moves it.
     calendarView = new CalendarView(m_dm, *filterPanel, TSnapi);
     TSnapi->layout()->addWidget(calendarView);
+    PMnapi = new ViewPopupMenu(*filterPanel, this);
     PCnezet->addTab(listView, QString());
     PCnezet->addTab(TSnapi, QString());
     PCnezet->addTab(TSheti, QString());
@@ -273,4 +275,5 @@ void TForm1::retranslate()
     filterPanel->retranslate();
     listView->retranslate();
     calendarView->retranslate();
+    PMnapi->retranslate();
 }

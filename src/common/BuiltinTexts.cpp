@@ -83,6 +83,9 @@ constexpr BuiltinText kTexts[] = {
     {"SXZirpaAfter30min", "30 perc múlva"},
     {"SXZirpaAfter5min", "5 perc múlva"},
     {"SXZirpaAfterExpired", "amikor lejár"},
+    {"SXZirpaAlertPresetNoMoment",
+     "Ez a figyelmeztetés ennél a teendőnél nem állítható be,\nmert a teendőnek nincs kezdő "
+     "időpontja.\nVálasszon másikat, vagy állítsa be a teendő varázslóban!"},
     {"SXZirpaAll", "- mind -"},
     {"SXZirpaAnnually", "évente"},
     {"SXZirpaAnyday", "bármikor"},

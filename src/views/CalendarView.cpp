@@ -1,40 +1,25 @@
 #include "views/CalendarView.h"
 
 #include "common/Clock.h"
-#include "common/Languages.h"
+#include "common/FieldValues.h"
+#include "common/TextConstants.h"
+#include "common/ZirpaError.h"
+#include "common/ui/MessageBoxes.h"
+#include "model/GridWriteBack.h"
+#include "model/TodoCommands.h"
+#include "storage/Query.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "views/DetailStatusBar.h"
 #include "views/FilterPanel.h"
 #include "views/SchedulerGrid.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QCalendarWidget>
 #include <QFrame>
-#include <QMenu>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace {
-
-QString textOf(const QString& key, const char* hungarian)
-{
-    return Languages::instance().windowText(QStringLiteral("TForm1"), key,
-                                            QString::fromUtf8(hungarian));
-}
-
-// The items of the "Beosztás" submenu, top to bottom, and the slider position each sets.
-struct GranularityItem
-{
-    const char* name;
-    int minutes;
-    int position;
-};
-constexpr GranularityItem kGranularityItems[] = {{"N60percenknt1", 60, 4},
-                                                 {"N30percenknt1", 30, 3},
-                                                 {"N15percenknt1", 15, 2},
-                                                 {"N10percenknt1", 10, 1},
-                                                 {"N5percenknt1", 5, 0}};
 
 // Clears a flag for the length of a scope, also when the scope raises.
 class FlagDown
@@ -63,7 +48,6 @@ CalendarView::CalendarView(TDM& dm, FilterPanel& filters, QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(JvTFDays1, 1);
     layout->addWidget(Pstatus);
-    buildMenu();
 
     connect(&m_filters, &FilterPanel::granularityChanged, JvTFDays1,
             &SchedulerGrid::setGranularity);
@@ -81,35 +65,15 @@ CalendarView::CalendarView(TDM& dm, FilterPanel& filters, QWidget* parent)
         emit selectionChanged();
     });
     connect(JvTFDays1, &SchedulerGrid::activated, this, &CalendarView::activated);
-    retranslate();
-}
-
-void CalendarView::buildMenu()
-{
-    PMnapi = new QMenu(this);
-    PMnapi->setObjectName(QStringLiteral("PMnapi"));
-    PMnapi->addSeparator()->setObjectName(QStringLiteral("N3"));
-    Beoszts1 = PMnapi->addMenu(QString());
-    Beoszts1->setObjectName(QStringLiteral("Beoszts1"));
-    auto* oneOf = new QActionGroup(Beoszts1); // shown as a choice of one
-    for (const GranularityItem& item : kGranularityItems) {
-        QAction* action = Beoszts1->addAction(QString());
-        action->setObjectName(QLatin1StringView(item.name));
-        action->setCheckable(true);
-        oneOf->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, position = item.position] { m_filters.setGranularityPosition(position); });
-        m_granularityItems.append(action);
-    }
-    connect(Beoszts1, &QMenu::aboutToShow, this, [this] {
-        for (int i = 0; i < m_granularityItems.size(); ++i)
-            m_granularityItems[i]->setChecked(kGranularityItems[i].minutes ==
-                                              JvTFDays1->granularity());
-    });
+    connect(JvTFDays1, &SchedulerGrid::deleteRequested, this, &CalendarView::deleteRequested);
+    connect(JvTFDays1, &SchedulerGrid::appointmentDropped, this, &CalendarView::appointmentDropped);
+    connect(JvTFDays1, &SchedulerGrid::textEditFinished, this, &CalendarView::textEditFinished);
+    connect(JvTFDays1, &SchedulerGrid::quickEntryTyped, this, &CalendarView::quickEntryTyped);
     JvTFDays1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(JvTFDays1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PMnapi->popup(JvTFDays1->viewport()->mapToGlobal(at));
+        emit contextMenuRequested(JvTFDays1->viewport()->mapToGlobal(at));
     });
+    retranslate();
 }
 
 AppointmentOptions CalendarView::loadOptions() const
@@ -139,7 +103,10 @@ void CalendarView::ShowDayWeekGrid(bool weekView)
 void CalendarView::LoadAppointments(QDate fromDate, QDate toDate)
 {
     const FlagDown loading(m_apptEventsEnabled);
-    JvTFDays1->setAppointments(::LoadAppointments(m_dm, fromDate, toDate, loadOptions()));
+    const AppointmentOptions options = loadOptions();
+    m_showBells = options.showBells;
+    m_quickEntryTodo = -1;
+    JvTFDays1->setAppointments(::LoadAppointments(m_dm, fromDate, toDate, options));
     UpdateApptDetails();
     UpdateGridSummary();
 }
@@ -205,12 +172,174 @@ void CalendarView::setStatusBarVisible(bool visible)
 void CalendarView::retranslate()
 {
     Pstatus->retranslate();
-    Beoszts1->setTitle(textOf("Beoszts1.Caption", "Beosztás"));
-    for (int i = 0; i < m_granularityItems.size(); ++i) {
-        const GranularityItem& item = kGranularityItems[i];
-        m_granularityItems[i]->setText(
-            textOf(QStringLiteral("%1.Caption").arg(QLatin1StringView(item.name)),
-                   QStringLiteral("%1 percenként").arg(item.minutes).toUtf8().constData()));
-    }
     JvTFDays1->viewport()->update(); // titles and tips follow the language
+}
+
+const Appointment* CalendarView::selectedAppointment() const
+{
+    return JvTFDays1->selectedAppointmentData();
+}
+
+void CalendarView::finishTextEdit()
+{
+    JvTFDays1->finishTextEdit();
+}
+
+bool CalendarView::editSelectedText()
+{
+    return JvTFDays1->beginTextEdit(JvTFDays1->selectedAppointment());
+}
+
+bool CalendarView::writeBack(const std::function<void()>& write)
+{
+    if (!m_apptEventsEnabled)
+        return false;
+    try {
+        write();
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+        reload();
+        return false;
+    }
+    emit diaryChanged();
+    return true;
+}
+
+void CalendarView::reload()
+{
+    ShowDayWeekGrid(m_weekView);
+}
+
+void CalendarView::postAppointment(int index, Appointment changed)
+{
+    AppointmentPost post;
+    post.todoId = changed.todoId;
+    post.description = changed.description;
+    post.start = changed.start;
+    post.end = changed.end;
+    post.redBar = changed.barColor == kAppointmentRed;
+    post.categoryData = changed.categoryData;
+    post.alarmEnabled = changed.alarmEnabled;
+    post.done = changed.done;
+    const bool stored = writeBack([&] {
+        changed.todoId = PostAppointment(m_dm, post);
+        changed.keyIsTodoId = true;
+        changed.durationMinutes = int(std::llround(std::max(0.0, changed.end - changed.start) * 1440));
+        changed.bellShown = changed.alarmEnabled && m_showBells;
+    });
+    if (!stored)
+        return;
+    JvTFDays1->updateAppointment(index, changed);
+    UpdateApptDetails();
+    UpdateGridSummary();
+}
+
+void CalendarView::appointmentDropped(int index, DateTimeValue start, DateTimeValue end)
+{
+    const QVector<Appointment>& appointments = JvTFDays1->appointments();
+    if (index < 0 || index >= appointments.size())
+        return;
+    if (!appointments[index].editable) {
+        // The grid kept it where it was.
+        ShowWarningBox(ConstText(u"SXZirpaTodoNotEditable"));
+        UpdateApptDetails();
+        UpdateGridSummary();
+        return;
+    }
+    Appointment moved = appointments[index];
+    moved.start = start;
+    moved.end = end;
+    postAppointment(index, moved);
+}
+
+void CalendarView::textEditFinished(int index, const QString& text, bool kept)
+{
+    const QVector<Appointment>& appointments = JvTFDays1->appointments();
+    if (index < 0 || index >= appointments.size())
+        return;
+    Appointment edited = appointments[index];
+    const bool quickEntry = m_quickEntryTodo >= 0 && edited.todoId == m_quickEntryTodo;
+    if (quickEntry) {
+        m_quickEntryTodo = -1;
+        // A quick entry left without a name leaves no nameless to-do behind.
+        if (!kept || text.trimmed().isEmpty()) {
+            if (writeBack([&] { DeleteTodo(m_dm, edited.todoId); })) {
+                JvTFDays1->removeAppointment(index);
+                UpdateApptDetails();
+                UpdateGridSummary();
+            }
+            return;
+        }
+    }
+    if (!kept || text == edited.description)
+        return;
+    edited.description = text;
+    postAppointment(index, edited);
+}
+
+void CalendarView::quickEntryTyped(const QString& text)
+{
+    if (!m_apptEventsEnabled || !JvTFDays1->hasCurrentCell() ||
+        (m_quickEntryAllowed && !m_quickEntryAllowed()))
+        return;
+    const PresetMoment moment = JvTFDays1->selectedCellsMoment();
+    Appointment entry;
+    entry.editable = true;
+    entry.start = moment.start;
+    entry.end = moment.start + moment.durationMinutes / 1440.0;
+    entry.createdAt = Now();
+    // Filed under the category picked in the filter, when one is.
+    const qint64 category = m_filters.currentFilter().categoryId;
+    AppointmentPost post;
+    post.start = entry.start;
+    post.end = entry.end;
+    const bool stored = writeBack([&] {
+        if (category >= 0) {
+            Query q(m_dm.DB);
+            q.setSql(QStringLiteral("SELECT nev, kep FROM kategoria WHERE id=:id"));
+            q.setParam(QStringLiteral("id"), category);
+            q.open();
+            if (!q.eof()) {
+                entry.categoryName = q.value(QStringLiteral("nev")).toString();
+                entry.picture = IntOr(q.value(QStringLiteral("kep")), -1);
+                if (category > 0)
+                    entry.categoryData = category;
+            }
+        }
+        post.categoryData = entry.categoryData;
+        entry.todoId = PostAppointment(m_dm, post);
+    });
+    if (!stored)
+        return;
+    entry.keyIsTodoId = true;
+    entry.durationMinutes = moment.durationMinutes;
+    m_quickEntryTodo = entry.todoId;
+    const int index = JvTFDays1->addAppointment(entry);
+    UpdateGridSummary();
+    JvTFDays1->beginTextEdit(index, text);
+}
+
+void CalendarView::switchSelectedAlertOff()
+{
+    const int index = JvTFDays1->selectedAppointment();
+    const Appointment* selected = JvTFDays1->selectedAppointmentData();
+    if (!selected)
+        return;
+    Appointment changed = *selected;
+    changed.alarmEnabled = false;
+    postAppointment(index, changed);
+}
+
+void CalendarView::showAlertOn(qint64 todoId)
+{
+    const QVector<Appointment> appointments = JvTFDays1->appointments();
+    for (int i = 0; i < appointments.size(); ++i) {
+        if (appointments[i].todoId != todoId || appointments[i].done)
+            continue;
+        Appointment changed = appointments[i];
+        changed.alarmEnabled = true;
+        changed.bellShown = m_showBells;
+        JvTFDays1->updateAppointment(i, changed);
+    }
+    UpdateApptDetails();
 }

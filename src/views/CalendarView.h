@@ -4,19 +4,19 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class DetailStatusBar;
 class FilterPanel;
-class QAction;
-class QMenu;
 class SchedulerGrid;
 class TDM;
 
 // The day and week pages of the main window: one grid with the detail bar
 // under it, moved onto whichever of the two pages is shown. Every reload
-// drops all appointments and reads them again from the diary; nothing here
-// writes to it.
+// drops all appointments and reads them again from the diary. The user's
+// changes on the grid (a move, a new length, a text, a quick entry) are
+// written to the to-do at once; one the diary refuses reloads the grid.
 class CalendarView : public QWidget
 {
     Q_OBJECT
@@ -26,8 +26,6 @@ public:
 
     SchedulerGrid* JvTFDays1 = nullptr;
     DetailStatusBar* Pstatus = nullptr;
-    QMenu* PMnapi = nullptr;
-    QMenu* Beoszts1 = nullptr;
 
     // Rebuilds the columns from the date picked in the filter panel (one day,
     // or seven from it) and loads them.
@@ -50,6 +48,19 @@ public:
     // What New presets from the selected cells; nothing without a column.
     [[nodiscard]] std::optional<PresetMoment> presetMomentForNew() const;
 
+    // The selected appointment, or nothing.
+    [[nodiscard]] const Appointment* selectedAppointment() const;
+    // Quick entry is offered only while this says so (the New command is enabled).
+    void setQuickEntryAllowed(std::function<bool()> allowed) { m_quickEntryAllowed = std::move(allowed); }
+    // Ends an in-place edit in progress, keeping its text.
+    void finishTextEdit();
+    // The in-place editor on the selected appointment; false when it may not change.
+    bool editSelectedText();
+    // The selected appointment's alarm switched off and written back.
+    void switchSelectedAlertOff();
+    // The to-do's first alert was set elsewhere: its appointments show the bell.
+    void showAlertOn(qint64 todoId);
+
     void setStatusBarVisible(bool visible);
     void retranslate();
 
@@ -58,14 +69,29 @@ signals:
     void selectionChanged();
     // A double click or Enter in the grid.
     void activated();
+    // The Delete key on the grid.
+    void deleteRequested();
+    void contextMenuRequested(const QPoint& globalPosition);
+    // A to-do was written: its alert moment may have changed.
+    void diaryChanged();
 
 private:
-    void buildMenu();
     [[nodiscard]] AppointmentOptions loadOptions() const;
+    // Runs a write; a failure is shown and the grid reloaded from the diary,
+    // so that it never shows what was not stored.
+    bool writeBack(const std::function<void()>& write);
+    void reload();
+    void postAppointment(int index, Appointment changed);
+    void appointmentDropped(int index, DateTimeValue start, DateTimeValue end);
+    void textEditFinished(int index, const QString& text, bool kept);
+    void quickEntryTyped(const QString& text);
 
     TDM& m_dm;
     FilterPanel& m_filters;
-    QList<QAction*> m_granularityItems; // 60, 30, 15, 10 and 5 minutes
+    std::function<bool()> m_quickEntryAllowed;
     bool m_apptEventsEnabled = true;
     bool m_weekView = false;
+    bool m_showBells = true;
+    // The to-do a quick entry appended and has not named yet; -1 for none.
+    qint64 m_quickEntryTodo = -1;
 };

@@ -75,6 +75,14 @@ void ListView::setupGrid()
     DBG->setWordWrap(false);
     DBG->setTextElideMode(Qt::ElideRight);
     DBG->setSortingEnabled(false);
+    // The right button makes the row under it current, then asks for the menu.
+    DBG->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBG, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = DBG->indexAt(at);
+        if (index.isValid())
+            DBG->setCurrentIndex(index);
+        emit contextMenuRequested(DBG->viewport()->mapToGlobal(at));
+    });
     DBG->setShowGrid(true);
     DBG->verticalHeader()->hide();
     DBG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -232,6 +240,12 @@ void ListView::BuildListQuery()
         // an unreadable summary shows zeros
     }
     m_filters.showSummary(count, minutes);
+}
+
+const TodoListModel::ListedTodo* ListView::currentListed() const
+{
+    const QModelIndex current = DBG->currentIndex();
+    return current.isValid() ? m_model->listedAt(current.row()) : nullptr;
 }
 
 int ListView::rowCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/ColumnWidthStore.h"
+#include "views/TodoListModel.h"
 #include "model/ListQuery.h"
 
 #include <QHash>
@@ -44,6 +45,8 @@ public:
     bool selectId(qint64 id);
     void moveCurrentRow(int delta);
     [[nodiscard]] TodoListModel& model() { return *m_model; }
+    // What the list read of its current row; null without one.
+    [[nodiscard]] const TodoListModel::ListedTodo* currentListed() const;
 
     void setStatusBarsVisible(bool visible);
     void retranslate();
@@ -58,6 +61,7 @@ signals:
     void doneCellClicked(qint64 id);
     void rowDoubleClicked(qint64 id);
     void currentRowChanged();
+    void contextMenuRequested(const QPoint& globalPosition);
 
 private:
     void DSDataChange();

@@ -5,8 +5,10 @@
 #include "common/TextConstants.h"
 #include "common/ui/Pictures.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <functional>
 #include <tuple>
 
 const QColor SchedulerGrid::kWorkingHoursColor(255, 255, 200);
@@ -46,6 +50,57 @@ qint64 dayNumberOf(QDate day)
 {
     return dtv::epoch().daysTo(day);
 }
+
+// The in-place editor. Enter keeps the text and Esc throws it away, both before
+// any shortcut of the window sees the key; leaving the editor keeps the text.
+class InPlaceEditor : public QLineEdit
+{
+public:
+    InPlaceEditor(QWidget* parent, std::function<void(bool kept)> done)
+        : QLineEdit(parent), m_done(std::move(done))
+    {
+        setObjectName(QStringLiteral("InPlaceEditor"));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            m_done(false);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_done(true);
+            return;
+        default:
+            QLineEdit::keyPressEvent(event);
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        // A popup (the editor's own menu) takes the focus only for a moment.
+        if (event->reason() != Qt::PopupFocusReason)
+            m_done(true);
+    }
+
+private:
+    std::function<void(bool)> m_done;
+};
 
 } // namespace
 
@@ -115,12 +170,60 @@ void SchedulerGrid::setWorkingHours(const WorkingHours& hours)
 
 void SchedulerGrid::setAppointments(QVector<Appointment> appointments)
 {
+    // A reload replaces what an edit or a drag in progress stood on; owners end
+    // an edit first when its text matters.
+    if (m_editor)
+        m_editor->deleteLater();
+    m_editor = nullptr;
+    m_editing = -1;
+    m_dragging = false;
+    m_pressedItem = -1;
     m_appointments = std::move(appointments);
     const bool hadSelection = m_selected >= 0;
     m_selected = -1;
     relayout();
     viewport()->update();
     if (hadSelection)
+        emit selectionChanged();
+}
+
+void SchedulerGrid::updateAppointment(int index, const Appointment& appointment)
+{
+    if (index < 0 || index >= m_appointments.size())
+        return;
+    m_appointments[index] = appointment;
+    relayout();
+    placeEditor();
+    viewport()->update();
+}
+
+int SchedulerGrid::addAppointment(const Appointment& appointment)
+{
+    m_appointments.append(appointment);
+    relayout();
+    viewport()->update();
+    return int(m_appointments.size()) - 1;
+}
+
+void SchedulerGrid::removeAppointment(int index)
+{
+    if (index < 0 || index >= m_appointments.size())
+        return;
+    if (m_editing == index) { // gone: nothing to keep or report
+        m_editing = -1;
+        if (m_editor)
+            m_editor->deleteLater();
+        m_editor = nullptr;
+    } else if (m_editing > index) {
+        --m_editing;
+    }
+    m_appointments.remove(index);
+    const int selected = m_selected == index ? -1 : (m_selected > index ? m_selected - 1 : m_selected);
+    const bool selectionLost = m_selected == index;
+    m_selected = selected;
+    relayout();
+    viewport()->update();
+    if (selectionLost)
         emit selectionChanged();
 }
 
@@ -409,6 +512,99 @@ bool SchedulerGrid::selectNeighbourAppointment(bool next)
     return true;
 }
 
+bool SchedulerGrid::beginTextEdit(int index, const QString& typed)
+{
+    if (index < 0 || index >= m_appointments.size() || !m_appointments[index].editable)
+        return false;
+    if (m_editing >= 0)
+        finishTextEdit();
+    if (index >= m_appointments.size()) // the owner may have dropped it meanwhile
+        return false;
+    selectAppointment(index);
+    m_editing = index;
+    m_editor = new InPlaceEditor(viewport(), [this](bool kept) { endTextEdit(kept); });
+    m_editor->setText(m_appointments[index].description + typed);
+    m_editor->setCursorPosition(int(m_editor->text().size()));
+    m_editor->deselect();
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void SchedulerGrid::finishTextEdit()
+{
+    endTextEdit(true);
+}
+
+void SchedulerGrid::cancelTextEdit()
+{
+    endTextEdit(false);
+}
+
+void SchedulerGrid::endTextEdit(bool kept)
+{
+    if (m_editing < 0)
+        return;
+    const int index = m_editing;
+    const QString text = m_editor ? m_editor->text() : QString();
+    m_editing = -1; // first: hiding the editor takes its focus, which ends it again
+    if (m_editor) {
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    setFocus(Qt::OtherFocusReason);
+    emit textEditFinished(index, text, kept);
+}
+
+void SchedulerGrid::placeEditor()
+{
+    if (m_editing < 0 || !m_editor)
+        return;
+    const PlacedItem* target = nullptr;
+    for (const PlacedItem& item : m_placed) {
+        if (item.appointment == m_editing && !item.hidden &&
+            (!target || item.column == m_column))
+            target = &item;
+    }
+    if (!target) {
+        m_editor->hide();
+        return;
+    }
+    const QRect rect = itemRect(*target);
+    const int height = m_editor->sizeHint().height();
+    m_editor->setGeometry(rect.left() + kBarWidth + 1, rect.top(),
+                          std::max(40, rect.width() - kBarWidth - 2), height);
+    m_editor->show();
+}
+
+AgendaSpan SchedulerGrid::spanOf(const Appointment& a)
+{
+    const double day = std::floor(a.start);
+    AgendaSpan span;
+    span.day = dtv::toDate(day);
+    span.startMinute = int(std::llround((a.start - day) * kMinutesPerDay));
+    span.durationMinutes =
+        int(std::clamp<qint64>(std::llround((a.end - a.start) * kMinutesPerDay), 0, INT_MAX / 2));
+    return span;
+}
+
+QDate SchedulerGrid::dayAt(const QPoint& point) const
+{
+    if (m_days.isEmpty())
+        return {};
+    int column = columnAt(point.x());
+    if (column < 0)
+        column = point.x() < m_timeColumnWidth ? 0 : int(m_days.size()) - 1;
+    return m_days[column];
+}
+
+int SchedulerGrid::minuteAt(const QPoint& point) const
+{
+    return m_layout.minuteAtY(point.y() - bodyTop() + scrollOffset(), m_rowHeight);
+}
+
 void SchedulerGrid::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(viewport());
@@ -421,9 +617,40 @@ void SchedulerGrid::paintEvent(QPaintEvent* /*event*/)
         if (!item.hidden && itemRect(item).intersects(painter.clipBoundingRect().toRect()))
             paintItem(painter, item);
     }
+    paintDragPreview(painter);
     painter.restore();
     paintTimeColumn(painter);
     paintHeader(painter);
+}
+
+void SchedulerGrid::paintDragPreview(QPainter& painter) const
+{
+    if (!m_dragging || m_selected < 0 || m_selected >= m_appointments.size())
+        return;
+    const AgendaSpan span = m_drag.current();
+    Appointment moved = m_appointments[m_selected];
+    moved.start = dtv::fromDate(span.day) + double(span.startMinute) / kMinutesPerDay;
+    moved.end = moved.start + double(span.durationMinutes) / kMinutesPerDay;
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlpha(60);
+    const int dayTop = bodyTop() - scrollOffset();
+    for (int c = 0; c < m_days.size(); ++c) {
+        const std::optional<AgendaItem> part = AgendaItemOn(moved, m_days[c], 0);
+        if (!part)
+            continue;
+        const int top = m_layout.yOfMinute(part->startMinute, m_rowHeight);
+        const int bottom = std::max(top + 3, m_layout.yOfMinute(part->endMinute, m_rowHeight));
+        const QRect rect(columnLeft(c) + 2, dayTop + top, columnLeft(c + 1) - columnLeft(c) - 5,
+                         bottom - top - 1);
+        painter.fillRect(rect, fill);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        painter.drawRect(rect);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(rect.adjusted(4, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop,
+                         FormatLocalDateTime(QStringLiteral("t"), moved.start) +
+                             QStringLiteral(" \u2013 ") +
+                             FormatLocalDateTime(QStringLiteral("t"), moved.end));
+    }
 }
 
 void SchedulerGrid::paintCells(QPainter& painter) const
@@ -594,6 +821,7 @@ void SchedulerGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     fitRowHeight();
+    placeEditor();
 }
 
 void SchedulerGrid::changeEvent(QEvent* event)
@@ -605,6 +833,7 @@ void SchedulerGrid::changeEvent(QEvent* event)
 
 void SchedulerGrid::scrollContentsBy(int /*dx*/, int /*dy*/)
 {
+    placeEditor();
     viewport()->update();
 }
 
@@ -628,12 +857,23 @@ void SchedulerGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     const int index = placedItemAt(point);
+    m_pressedItem = -1;
     if (index >= 0) {
         const PlacedItem& item = m_placed[size_t(index)];
         const int row = rowAt(point.y());
         m_column = item.column;
         m_row = m_anchorRow = row >= 0 ? row : m_row;
         selectAppointment(item.appointment);
+        if (event->button() == Qt::LeftButton) {
+            // The lower edge of an item that ends in this column grabs its end.
+            const QRect rect = itemRect(item);
+            const int band = std::min(kResizeBandHeight, rect.height() / 2);
+            const bool onEdge =
+                !item.placement.continuesNextDay && point.y() > rect.bottom() - band;
+            m_pressedItem = index;
+            m_pressPoint = point;
+            m_pressMode = onEdge ? AgendaDragMode::Resize : AgendaDragMode::Move;
+        }
         emit currentCellChanged();
         return;
     }
@@ -651,7 +891,24 @@ void SchedulerGrid::mousePressEvent(QMouseEvent* event)
 
 void SchedulerGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton) || m_selected >= 0 || m_days.isEmpty())
+    if (!(event->buttons() & Qt::LeftButton) || m_days.isEmpty())
+        return;
+    if (m_pressedItem >= 0 && m_selected >= 0) {
+        const QPoint point = event->position().toPoint();
+        if (!m_dragging &&
+            (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_drag = AgendaDrag(granularity());
+            m_drag.begin(spanOf(m_appointments[m_selected]), m_pressMode, dayAt(m_pressPoint),
+                         minuteAt(m_pressPoint));
+            m_dragging = true;
+        }
+        if (m_dragging) {
+            m_drag.update(dayAt(point), minuteAt(point));
+            viewport()->update();
+        }
+        return;
+    }
+    if (m_selected >= 0)
         return;
     // Dragging over empty cells selects rows of the column it started in.
     const QPoint point = event->position().toPoint();
@@ -660,6 +917,22 @@ void SchedulerGrid::mouseMoveEvent(QMouseEvent* event)
     if (row < 0)
         row = rowCount() - 1;
     setCurrentCell(m_column, row, true);
+}
+
+void SchedulerGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressedItem = -1;
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    const AgendaSpan from = m_drag.original();
+    const AgendaSpan to = m_drag.finish();
+    viewport()->update();
+    if (to == from || m_selected < 0)
+        return;
+    const DateTimeValue start = dtv::fromDate(to.day) + double(to.startMinute) / kMinutesPerDay;
+    emit appointmentDropped(m_selected, start,
+                            start + double(to.durationMinutes) / kMinutesPerDay);
 }
 
 void SchedulerGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -676,6 +949,13 @@ void SchedulerGrid::keyPressEvent(QKeyEvent* event)
 {
     if (m_days.isEmpty()) {
         QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (m_dragging && event->key() == Qt::Key_Escape) {
+        m_drag.cancel();
+        m_dragging = false;
+        m_pressedItem = -1;
+        viewport()->update();
         return;
     }
     const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
@@ -695,9 +975,28 @@ void SchedulerGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         emit activated();
         return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+    case Qt::Key_Delete:
+        emit deleteRequested();
         return;
+    case Qt::Key_F2:
+        beginTextEdit(m_selected); // refused silently when it may not change
+        return;
+    default: {
+        // Typing edits the selected appointment, or starts a new one in the
+        // selected cells; the window's accelerators need Alt.
+        const QString text = event->text();
+        const bool typed = !text.isEmpty() && text.front().isPrint() &&
+                           !(event->modifiers() &
+                             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!typed) {
+            QAbstractScrollArea::keyPressEvent(event);
+        } else if (m_selected >= 0) {
+            beginTextEdit(m_selected, text);
+        } else {
+            emit quickEntryTyped(text);
+        }
+        return;
+    }
     }
     selectAppointment(-1);
     setCurrentCell(column, row, extend && column == m_column);

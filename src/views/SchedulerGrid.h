@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QLineEdit>
+#include <QPointer>
 #include <QVector>
 
 #include <vector>
@@ -16,6 +18,8 @@
 //
 // The selection is either one appointment or a range of rows in one column
 // (the current cell and the anchor it was extended from), never both.
+
+
 class SchedulerGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -56,6 +60,11 @@ public:
     [[nodiscard]] const QVector<Appointment>& appointments() const { return m_appointments; }
     [[nodiscard]] const std::vector<PlacedItem>& placedItems() const { return m_placed; }
 
+    // One appointment changed, added or taken away by its owner, without a reload.
+    void updateAppointment(int index, const Appointment& appointment);
+    int addAppointment(const Appointment& appointment);
+    void removeAppointment(int index);
+
     // The selected appointment's index, -1 for none.
     [[nodiscard]] int selectedAppointment() const { return m_selected; }
     [[nodiscard]] const Appointment* selectedAppointmentData() const;
@@ -86,6 +95,18 @@ public:
 
     [[nodiscard]] QString toolTipAt(const QPoint& viewportPoint) const;
 
+    // Editing the text of an editable appointment in place: the caret after
+    // the last character (and after `typed`, which is appended), nothing
+    // selected. Refused for an appointment that may not change.
+    bool beginTextEdit(int index, const QString& typed = {});
+    // Ends an edit in progress, keeping the typed text; nothing without one.
+    void finishTextEdit();
+    void cancelTextEdit();
+    [[nodiscard]] bool isEditingText() const { return m_editing >= 0; }
+    [[nodiscard]] QLineEdit* textEditor() const { return m_editor; }
+    // A drag in progress, and the span it proposes.
+    [[nodiscard]] bool isDragging() const { return m_dragging; }
+
     static const QColor kWorkingHoursColor;
     static const QColor kWeekendColor;
 
@@ -95,6 +116,16 @@ signals:
     void granularityChanged();
     // A double click, or Enter: on the selected appointment, or on empty cells.
     void activated();
+    // An appointment was dropped after a move or resize with the pointer at a
+    // new span; the grid keeps the old one until its owner updates it.
+    void appointmentDropped(int index, DateTimeValue start, DateTimeValue end);
+    // An in-place edit ended: with the text kept (Enter, leaving the editor)
+    // or thrown away (Esc).
+    void textEditFinished(int index, const QString& text, bool kept);
+    // Text typed while empty cells are selected.
+    void quickEntryTyped(const QString& text);
+    // The Delete key.
+    void deleteRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,6 +134,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -128,6 +160,14 @@ private:
     void paintTimeColumn(QPainter& painter) const;
     void paintCells(QPainter& painter) const;
     void paintItem(QPainter& painter, const PlacedItem& item) const;
+    void paintDragPreview(QPainter& painter) const;
+
+    // The span of an appointment as a drag starts from it.
+    [[nodiscard]] static AgendaSpan spanOf(const Appointment& appointment);
+    [[nodiscard]] QDate dayAt(const QPoint& point) const;
+    [[nodiscard]] int minuteAt(const QPoint& point) const;
+    void endTextEdit(bool kept);
+    void placeEditor();
 
     QVector<QDate> m_days;
     AgendaLayout m_layout;
@@ -142,4 +182,15 @@ private:
     int m_textRowHeight = 20;
     int m_headerHeight = 36;
     int m_timeColumnWidth = 48;
+
+    // Moving and resizing with the pointer.
+    AgendaDrag m_drag;
+    int m_pressedItem = -1; // the placed item the left button went down on
+    AgendaDragMode m_pressMode = AgendaDragMode::Move;
+    QPoint m_pressPoint;
+    bool m_dragging = false;
+
+    // The in-place editor and the appointment it edits.
+    QPointer<QLineEdit> m_editor;
+    int m_editing = -1;
 };

@@ -5,6 +5,7 @@
 #include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/SchedulerGrid.h"
+#include "views/ViewPopupMenu.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -49,13 +50,14 @@ QVector<QDate> weekFrom(QDate first)
 struct ShownGrid
 {
     SchedulerGrid grid;
+    bool exposed = false;
 
     explicit ShownGrid(QSize size = {900, 600})
     {
         grid.resize(size);
         grid.setColumns(weekFrom(kSunday));
         grid.show();
-        QTest::qWaitForWindowExposed(&grid);
+        exposed = QTest::qWaitForWindowExposed(&grid);
     }
 
     // "column row lane/lanes" of each placed item of the appointment, hidden ones marked.
@@ -130,6 +132,7 @@ void TestCalendarView::appointmentsInColumnsRowsAndLanes()
     QFETCH(int, granularity);
     QFETCH(QStringList, places);
     ShownGrid g;
+    QVERIFY(g.exposed);
     g.grid.setGranularity(granularity);
     const QDate monday = kSunday.addDays(1);
     g.grid.setAppointments({appointment("A", at(monday, 10, 0), 60),
@@ -148,6 +151,7 @@ void TestCalendarView::appointmentsInColumnsRowsAndLanes()
 void TestCalendarView::crowdedDayKeepsLanesReadable()
 {
     ShownGrid g;
+    QVERIFY(g.exposed);
     QVector<Appointment> many;
     for (int i = 0; i < 500; ++i)
         many << appointment(QStringLiteral("tétel %1").arg(i).toUtf8().constData(),
@@ -189,6 +193,7 @@ void TestCalendarView::granularityChangeKeepsTheGridFilled()
     QFETCH(int, to);
     QFETCH(int, expectedTopMinute);
     ShownGrid g({700, 300}); // a low window: the day needs scrolling at every row length
+    QVERIFY(g.exposed);
     g.grid.setGranularity(from);
     g.grid.setTopRow(topMinute / from);
     QVERIFY(g.filled());
@@ -223,6 +228,7 @@ void TestCalendarView::selectedCellsGiveTheMomentOfNew()
     QFETCH(DateTimeValue, start);
     QFETCH(int, minutes);
     ShownGrid g;
+    QVERIFY(g.exposed);
     g.grid.setGranularity(granularity);
     g.grid.setCurrentCell(1, firstRow);
     g.grid.setCurrentCell(1, lastRow, true);
@@ -234,6 +240,7 @@ void TestCalendarView::selectedCellsGiveTheMomentOfNew()
 void TestCalendarView::pointerAndKeysSelect()
 {
     ShownGrid g;
+    QVERIFY(g.exposed);
     const QDate monday = kSunday.addDays(1);
     g.grid.setAppointments({appointment("A", at(monday, 10, 0), 60),
                             appointment("B", at(monday.addDays(2), 8, 0), 60)});
@@ -350,6 +357,7 @@ void TestCalendarView::granularityFromTheMenuAndTheSlider()
     dm.openMain(folder.path());
     FilterPanel filters(dm.DB);
     CalendarView view(dm, filters);
+    ViewPopupMenu menu(filters);
     QCOMPARE(view.JvTFDays1->granularity(), 60); // the slider starts at 60 minutes
     const struct
     {
@@ -359,7 +367,7 @@ void TestCalendarView::granularityFromTheMenuAndTheSlider()
     } items[] = {{"N5percenknt1", 0, 5},   {"N10percenknt1", 1, 10}, {"N15percenknt1", 2, 15},
                  {"N30percenknt1", 3, 30}, {"N60percenknt1", 4, 60}};
     for (const auto& [item, position, minutes] : items) {
-        auto* action = view.Beoszts1->findChild<QAction*>(QLatin1StringView(item));
+        auto* action = menu.Beoszts1->findChild<QAction*>(QLatin1StringView(item));
         QVERIFY2(action, item);
         action->trigger();
         QCOMPARE(filters.TBbeosztas->value(), position);

@@ -7,10 +7,17 @@
 namespace Pictures {
 
 inline constexpr int kCategoryCount = 167;
-inline constexpr int kSmallCount = 8;
-// Indices of the small pictures (ILuse) the views draw.
+inline constexpr int kSmallCount = 17;
+// Indices of the small pictures (ILuse) the views and their menu draw.
+inline constexpr int kModify = 2;
+inline constexpr int kDelete = 3;
 inline constexpr int kRecurring = 6;
 inline constexpr int kBell = 7;
+inline constexpr int kNewEvent = 11;
+inline constexpr int kEditText = 13;
+inline constexpr int kTimeScale = 14;
+inline constexpr int kMarkDone = 15;
+inline constexpr int kMarkNotDone = 16;
 
 // Category picture i (ILkatkep) at 16 x 16 logical pixels; null for an index out of range.
 [[nodiscard]] QPixmap category(int index);
