@@ -14,6 +14,8 @@
 #include "support/TodoRows.h"
 #include "views/CalendarView.h"
 #include "views/FilterPanel.h"
+#include "views/SchedulerGrid.h"
+#include "views/ViewPopupMenu.h"
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
 
@@ -603,6 +605,59 @@ private slots:
         const int exitCode = RunZirpa(*qApp);
         QCOMPARE(shown, QStringLiteral("Esedékes"));
         QCOMPARE(exitCode, 0);
+    }
+
+    // The popup menu offers what the list row or the appointment allows, and
+    // refuses to complete an occurrence that is not due yet.
+    void viewMenuFollowsWhatItActsOn()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        ViewPopupMenu* menu = w.form->PMnapi;
+        const auto shown = [menu] {
+            QStringList names;
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible() && !action->isSeparator())
+                    names << (action->menu() ? action->menu()->objectName() : action->objectName());
+            }
+            return names.join(u' ');
+        };
+        const qint64 logged = AddTodo(w.dm, {{"leiras", QStringLiteral("Program indítás")},
+                                             {"tip", 0},
+                                             {"datum_tol", dtv::encode(2026, 12, 9)},
+                                             {"ido_tol", dtv::encodeTime(8, 0)},
+                                             {"datum_ig", dtv::encode(2026, 12, 9)},
+                                             {"ido_ig", dtv::encodeTime(8, 0)},
+                                             {"ablakid", 1}});
+        const qint64 daily = AddTodo(w.dm, {{"leiras", QStringLiteral("Gyógyszer")},
+                                            {"tip", 0},
+                                            {"datum_tol", dtv::encode(2026, 12, 9)},
+                                            {"ido_tol", dtv::encodeTime(20, 0)},
+                                            {"datum_ig", dtv::encode(2026, 12, 9)},
+                                            {"ido_ig", dtv::encodeTime(20, 0)},
+                                            {"ism_tip", 1}});
+        w.form->RefreshCurrentView();
+        QVERIFY(w.form->listView->selectId(logged));
+        emit w.form->listView->contextMenuRequested(w.form->mapToGlobal(QPoint(100, 100)));
+        QCOMPARE(shown(), QStringLiteral("rls1"));
+        menu->hide();
+
+        w.form->PCnezet->setCurrentIndex(2); // the week from Wednesday the 9th
+        const QVector<Appointment>& week = w.form->calendarView->JvTFDays1->appointments();
+        int coming = -1;
+        for (int i = 0; i < week.size(); ++i) {
+            if (week[i].todoId == daily && week[i].state == AppointmentState::Computed)
+                coming = i;
+        }
+        QVERIFY(coming >= 0);
+        w.form->calendarView->JvTFDays1->selectAppointment(coming);
+        emit w.form->calendarView->contextMenuRequested(w.form->mapToGlobal(QPoint(100, 100)));
+        QCOMPARE(shown(), QStringLiteral("Mdosts1 Legyenelintzve2 rls1 Beoszts1"));
+        menu->hide();
+        menu->Legyenelintzve2->trigger();
+        QCOMPARE(w.prompts.prompter.messages.last().text, ConstText(u"SXZirpaTodoNoSetDone"));
+        QVERIFY(TodoField(w.dm, daily, "elintezve").isNull());
     }
 
     // While a long transaction (the settings dialog's visit) is open no alert

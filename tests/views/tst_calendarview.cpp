@@ -1,5 +1,8 @@
 #include "common/Clock.h"
+#include "common/TextConstants.h"
+#include "storage/Query.h"
 #include "storage/TDM.h"
+#include "support/RecordingPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
 #include "views/CalendarView.h"
@@ -7,7 +10,12 @@
 #include "views/SchedulerGrid.h"
 #include "views/ViewPopupMenu.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +101,77 @@ struct ShownGrid
     }
 };
 
+// A press, moves with the button held, and a release, as a hand on a mouse makes them.
+void dragWithMouse(QWidget* widget, QPoint from, QPoint to)
+{
+    const auto send = [widget](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// A diary with one category, a week view from Sunday on it, in a window with
+// the main window's Esc key.
+struct WeekOnDiary
+{
+    FixedClock clock{2026, 12, 13, 9, 0};
+    TempProgramFolder folder;
+    TDM dm;
+    QMainWindow window;
+    FilterPanel* filters = nullptr;
+    CalendarView* view = nullptr;
+    int escapes = 0; // times the window's Esc shortcut fired
+
+    WeekOnDiary()
+    {
+        dm.openMain(folder.path());
+        Query q(dm.DB);
+        q.setSql("INSERT INTO kategoria (id, nev, kep, ord) VALUES (4, 'munka', 92, 1)");
+        q.exec();
+        auto* central = new QWidget(&window);
+        auto* row = new QHBoxLayout(central);
+        filters = new FilterPanel(dm.DB, central);
+        view = new CalendarView(dm, *filters, central);
+        row->addWidget(view, 1);
+        row->addWidget(filters);
+        window.setCentralWidget(central);
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+        QObject::connect(esc, &QShortcut::activated, [this] { ++escapes; });
+        window.resize(1100, 700);
+        window.show();
+        filters->FillCategoryFilter(-1);
+        filters->DTP->setSelectedDate(kSunday);
+    }
+
+    SchedulerGrid& grid() { return *view->JvTFDays1; }
+
+    qint64 meeting(DateTimeValue start, int minutes = 60)
+    {
+        return AddTodo(dm, {{"leiras", QStringLiteral("megbeszélés")},
+                            {"tip", 0},
+                            {"datum_tol", dtv::datePart(start)},
+                            {"ido_tol", dtv::timePart(start)},
+                            {"datum_ig", dtv::datePart(start)},
+                            {"ido_ig", dtv::timePart(start)},
+                            {"duration", minutes},
+                            {"prioritas", 3},
+                            {"kategoria", 4}});
+    }
+
+    QRect rectOf(int appointment)
+    {
+        for (const SchedulerGrid::PlacedItem& item : grid().placedItems()) {
+            if (item.appointment == appointment)
+                return grid().itemRect(item);
+        }
+        return {};
+    }
+};
+
 } // namespace
 
 class TestCalendarView : public QObject
@@ -110,6 +189,11 @@ private slots:
     void pointerAndKeysSelect();
     void weekLoadsFromThePickedDayWithTheFilters();
     void granularityFromTheMenuAndTheSlider();
+    void dragMovesAndResizesTheToDo();
+    void textInPlaceAndQuickEntry_data();
+    void textInPlaceAndQuickEntry();
+    void menuPresetsAreTheOnesOffered_data();
+    void menuPresetsAreTheOnesOffered();
 };
 
 void TestCalendarView::appointmentsInColumnsRowsAndLanes_data()
@@ -374,6 +458,169 @@ void TestCalendarView::granularityFromTheMenuAndTheSlider()
         QCOMPARE(view.JvTFDays1->granularity(), minutes);
         QCOMPARE(filters.TBbeosztas->toolTip(), QStringLiteral("%1 perc").arg(minutes));
     }
+}
+
+void TestCalendarView::dragMovesAndResizesTheToDo()
+{
+    WeekOnDiary w;
+    const QDate monday = kSunday.addDays(1);
+    const qint64 id = w.meeting(at(monday, 10, 0));
+    w.filters->setGranularityPosition(3); // 30 minutes
+    w.view->ShowDayWeekGrid(true);
+    QCOMPARE(w.grid().appointments().size(), 1);
+
+    // Grabbed in its first half hour, dropped on Tuesday's 14:30 row.
+    const QRect item = w.rectOf(0);
+    dragWithMouse(w.grid().viewport(), {item.center().x(), item.top() + 3},
+                  w.grid().cellRect(2, 29).center());
+    QCOMPARE(TodoField(w.dm, id, "datum_tol").toDouble(), dtv::fromDate(monday.addDays(1)));
+    QVERIFY(qAbs(TodoField(w.dm, id, "ido_tol").toDouble() - dtv::encodeTime(14, 30)) < 1e-6);
+    QCOMPARE(TodoField(w.dm, id, "duration").toInt(), 60);
+    QCOMPARE(w.grid().appointments()[0].start, at(monday.addDays(1), 14, 30));
+
+    // Its lower edge pulled down one row: 90 minutes.
+    const QRect moved = w.rectOf(0);
+    dragWithMouse(w.grid().viewport(), {moved.center().x(), moved.bottom() - 1},
+                  w.grid().cellRect(2, 31).center());
+    QCOMPARE(TodoField(w.dm, id, "duration").toInt(), 90);
+
+    // A to-do of several days stays where it was, with the warning.
+    RecordingPrompterScope prompts;
+    const qint64 interval = AddTodo(w.dm, {{"leiras", QStringLiteral("festés")},
+                                           {"tip", int(TodoKind::Interval)},
+                                           {"datum_tol", dtv::fromDate(monday)},
+                                           {"ido_tol", 0.0},
+                                           {"datum_ig", dtv::fromDate(monday.addDays(1))},
+                                           {"ido_ig", dtv::kEndOfDay}});
+    w.view->ShowDayWeekGrid(true);
+    int several = -1;
+    for (int i = 0; i < w.grid().appointments().size(); ++i) {
+        if (w.grid().appointments()[i].todoId == interval)
+            several = i;
+    }
+    QVERIFY(several >= 0);
+    const QRect grey = w.rectOf(several);
+    dragWithMouse(w.grid().viewport(), grey.center(), w.grid().cellRect(5, 30).center());
+    QCOMPARE(prompts.prompter.messages.size(), 1);
+    QCOMPARE(prompts.prompter.messages.first().text, ConstText(u"SXZirpaTodoNotEditable"));
+    QCOMPARE(TodoField(w.dm, interval, "datum_tol").toDouble(), dtv::fromDate(monday));
+}
+
+void TestCalendarView::textInPlaceAndQuickEntry_data()
+{
+    QTest::addColumn<bool>("withCategory");
+    QTest::newRow("all categories") << false;
+    QTest::newRow("category picked") << true;
+}
+
+void TestCalendarView::textInPlaceAndQuickEntry()
+{
+    QFETCH(bool, withCategory);
+    WeekOnDiary w;
+    const QDate tuesday = kSunday.addDays(2);
+    const qint64 id = w.meeting(at(tuesday, 9, 0));
+    if (withCategory)
+        w.filters->FillCategoryFilter(4);
+    w.view->ShowDayWeekGrid(true);
+    SchedulerGrid& grid = w.grid();
+    grid.setFocus();
+
+    // F2 opens the editor after the text; Esc throws the typing away, and
+    // only the editor closes.
+    grid.selectAppointment(0);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QVERIFY(grid.isEditingText());
+    QCOMPARE(grid.textEditor()->cursorPosition(), int(grid.textEditor()->text().size()));
+    QVERIFY(!grid.textEditor()->hasSelectedText());
+    QTest::keyClicks(grid.textEditor(), " holnap");
+    QTest::keyClick(grid.textEditor(), Qt::Key_Escape);
+    QVERIFY(!grid.isEditingText());
+    QCOMPARE(w.escapes, 0);
+    QCOMPARE(TodoField(w.dm, id, "leiras").toString(), QStringLiteral("megbeszélés"));
+    // Typed onto the selected appointment, kept with Enter.
+    QTest::keyClick(&grid, Qt::Key_Exclam);
+    QTest::keyClick(grid.textEditor(), Qt::Key_Return);
+    QCOMPARE(TodoField(w.dm, id, "leiras").toString(), QStringLiteral("megbeszélés!"));
+
+    // Typing into an empty 14:00 slot makes a to-do there at once.
+    grid.selectAppointment(-1);
+    grid.setCurrentCell(2, 14);
+    QTest::keyClicks(&grid, "F");
+    QVERIFY(grid.isEditingText());
+    const qint64 entry = grid.selectedAppointmentData()->todoId;
+    QVERIFY(entry > id);
+    QCOMPARE(TodoField(w.dm, entry, "tip").toInt(), 0);
+    QCOMPARE(TodoField(w.dm, entry, "datum_tol").toDouble(), dtv::fromDate(tuesday));
+    QVERIFY(qAbs(TodoField(w.dm, entry, "ido_tol").toDouble() - dtv::encodeTime(14, 0)) < 1e-6);
+    QCOMPARE(TodoField(w.dm, entry, "duration").toInt(), 60);
+    QCOMPARE(TodoField(w.dm, entry, "prioritas").toInt(), 3);
+    QCOMPARE(TodoField(w.dm, entry, "letrehozva").toDouble(), Now());
+    QCOMPARE(TodoField(w.dm, entry, "kategoria"), withCategory ? QVariant(4) : QVariant());
+    QCOMPARE(grid.selectedAppointmentData()->picture, withCategory ? 92 : -1);
+    QTest::keyClicks(grid.textEditor(), "ogorvos");
+    QTest::keyClick(grid.textEditor(), Qt::Key_Enter);
+    QCOMPARE(TodoField(w.dm, entry, "leiras").toString(), QStringLiteral("Fogorvos"));
+
+    // Left with Esc, or with no text, a quick entry leaves no row behind.
+    for (const Qt::Key end : {Qt::Key_Escape, Qt::Key_Return}) {
+        grid.selectAppointment(-1);
+        grid.setCurrentCell(3, 16);
+        QTest::keyClick(&grid, Qt::Key_X);
+        const qint64 dropped = grid.selectedAppointmentData()->todoId;
+        QVERIFY(TodoField(w.dm, dropped, "id").isValid());
+        if (end == Qt::Key_Return)
+            grid.textEditor()->clear();
+        QTest::keyClick(grid.textEditor(), end);
+        QVERIFY(TodoField(w.dm, dropped, "id").isNull());
+        QCOMPARE(grid.appointments().size(), 2);
+    }
+    QCOMPARE(w.escapes, 0);
+}
+
+void TestCalendarView::menuPresetsAreTheOnesOffered_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("minutes"); // -1: null
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("hour"); // -1: null
+    QTest::newRow("at its time") << "Teendidpontjban1" << 1 << 0 << 1 << -1;
+    QTest::newRow("5 minutes") << "N5perccelelotte1" << 1 << 5 << 1 << -1;
+    QTest::newRow("30 minutes") << "N30perccelelotte1" << 1 << 30 << 1 << -1;
+    QTest::newRow("1 hour") << "N1rvalelotte1" << 1 << 60 << 1 << -1;
+    QTest::newRow("3 hours") << "N3rvalelotte1" << 1 << 180 << 1 << -1;
+    QTest::newRow("12 hours") << "N12rvalelotte1" << 1 << 720 << 1 << -1;
+    for (int hour : {6, 9, 12, 15, 18}) {
+        QTest::addRow("on the day %d:00", hour) << QStringLiteral("Aznap%1").arg(hour * 100, 4, 10, QLatin1Char('0')) << 2 << -1 << 0 << hour;
+        QTest::addRow("the day before %d:00", hour) << QStringLiteral("Elznap%1").arg(hour * 100, 4, 10, QLatin1Char('0')) << 3 << -1 << 1 << hour;
+    }
+}
+
+void TestCalendarView::menuPresetsAreTheOnesOffered()
+{
+    QFETCH(QString, item);
+    QFETCH(int, kind);
+    QFETCH(int, minutes);
+    QFETCH(int, days);
+    QFETCH(int, hour);
+    TempProgramFolder folder;
+    TDM dm;
+    dm.openMain(folder.path());
+    FilterPanel filters(dm.DB);
+    ViewPopupMenu menu(filters);
+    QList<AlertPreset> chosen;
+    connect(&menu, &ViewPopupMenu::alertPresetChosen, this,
+            [&chosen](const AlertPreset& preset) { chosen << preset; });
+    auto* action = menu.Figyelmeztetsbekapcsolsa1->findChild<QAction*>(item);
+    QVERIFY2(action, qPrintable(item));
+    QVERIFY(!action->text().isEmpty());
+    action->trigger();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().kind, kind);
+    QCOMPARE(chosen.first().minutesBefore, minutes < 0 ? std::nullopt : std::optional(minutes));
+    QCOMPARE(chosen.first().daysBefore, days);
+    QCOMPARE(chosen.first().timeOfDay, hour < 0 ? std::nullopt
+                                                : std::optional(dtv::encodeTime(hour, 0)));
 }
 
 QTEST_MAIN(TestCalendarView)
