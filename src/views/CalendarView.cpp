@@ -198,7 +198,13 @@ bool CalendarView::writeBack(const std::function<void()>& write)
         write();
     } catch (const ZirpaError& error) {
         ShowErrorBox(error.message());
-        reload();
+        // What is shown comes from the diary again; a diary that cannot even be
+        // read shows nothing rather than what was not stored.
+        try {
+            reload();
+        } catch (const ZirpaError&) {
+            JvTFDays1->clearAppointments();
+        }
         return false;
     }
     emit diaryChanged();

@@ -11,6 +11,8 @@
 #include "views/ViewPopupMenu.h"
 
 #include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -504,6 +506,25 @@ void TestCalendarView::dragMovesAndResizesTheToDo()
     QCOMPARE(prompts.prompter.messages.size(), 1);
     QCOMPARE(prompts.prompter.messages.first().text, ConstText(u"SXZirpaTodoNotEditable"));
     QCOMPARE(TodoField(w.dm, interval, "datum_tol").toDouble(), dtv::fromDate(monday));
+
+    // A move the diary refuses is reported, and the grid shows the stored place again.
+    QVERIFY(w.dm.DB.connection().exec("PRAGMA query_only = 1").lastError().text().isEmpty());
+    int meetingIndex = -1;
+    for (int i = 0; i < w.grid().appointments().size(); ++i) {
+        if (w.grid().appointments()[i].todoId == id)
+            meetingIndex = i;
+    }
+    const QRect before = w.rectOf(meetingIndex);
+    dragWithMouse(w.grid().viewport(), {before.center().x(), before.top() + 3},
+                  w.grid().cellRect(4, 20).center());
+    QCOMPARE(prompts.prompter.messages.size(), 2);
+    QCOMPARE(prompts.prompter.messages.last().kind, Prompter::MessageKind::Error);
+    QCOMPARE(TodoField(w.dm, id, "datum_tol").toDouble(), dtv::fromDate(monday.addDays(1)));
+    bool shownWhereStored = false;
+    for (const Appointment& a : w.grid().appointments())
+        shownWhereStored = shownWhereStored || (a.todoId == id && a.start == at(monday.addDays(1), 14, 30));
+    QVERIFY(shownWhereStored);
+    w.dm.DB.connection().exec("PRAGMA query_only = 0");
 }
 
 void TestCalendarView::textInPlaceAndQuickEntry_data()
