@@ -238,6 +238,15 @@ const Picture kSmall[] = {
 constexpr int kSmallCount = int(sizeof kSmall / sizeof kSmall[0]);
 static_assert(kSmallCount == 17, "iluse strips hold 17 pictures");
 
+// Flags of the languages the settings dialog offers (flags16.png, flags32.png),
+// in the order of their Windows locale identifiers 1038, 1033, 1031.
+const Picture kFlags[] = {
+    {"🇭🇺", "Hungarian (Hungary)"}, // 0
+    {"🇬🇧", "English (United Kingdom)"}, // 1
+    {"🇩🇪", "German (Germany)"},    // 2
+};
+constexpr int kFlagCount = int(sizeof kFlags / sizeof kFlags[0]);
+
 // Toolbar and button pictures: <name>24.png and <name>48.png.
 // A non-empty badge is drawn smaller over the bottom right corner.
 struct Tool {
@@ -578,6 +587,7 @@ int main(int argc, char **argv)
     for (int size : {16, 32}) {
         save(strip(r, kCategories, kCategoryCount, size), dir, QStringLiteral("katkep%1.png").arg(size));
         save(strip(r, kSmall, kSmallCount, size), dir, QStringLiteral("iluse%1.png").arg(size));
+        save(strip(r, kFlags, kFlagCount, size), dir, QStringLiteral("flags%1.png").arg(size));
     }
 
     save(exclamation(1), dir, QStringLiteral("felkialto.png"));

@@ -20,6 +20,7 @@
 #include "storage/SchemaUpgrade.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
+#include "dialogs/TFsetup.h"
 #include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -422,7 +424,7 @@ void TForm1::UpdateToolbarState()
     const bool modifyAvailable = m_wizard != nullptr;
     constexpr bool deleteAvailable = true;
     constexpr bool printAvailable = false;
-    constexpr bool setupAvailable = false;
+    constexpr bool setupAvailable = true;
     // The list acts on its current row, the calendar pages on the selected appointment.
     const bool hasTarget = listPageActive() ? listView->rowCount() > 0
                                             : calendarView->selectedTodoId() >= 0;
@@ -591,6 +593,36 @@ void TForm1::mindegyiktrlse1Click()
         ShowErrorBox(error.message());
     }
     RefreshNextAlert();
+    RefreshCurrentView();
+}
+
+void TForm1::SBsetupClick()
+{
+    if (!Fsetup->languageApplied)
+        Fsetup->languageApplied = [this] { RefreshCurrentView(); };
+    if (Fsetup->openVisit() == TFsetup::kSaved)
+        ApplySavedSettings();
+}
+
+void TForm1::ApplySavedSettings()
+{
+    RunShowingErrors([this] {
+        ApplyLanguage(false, -1);
+        ApplyHintSetting();
+        const bool statusBars = ReadBool(m_dm, SettingKey::statusbar);
+        listView->setStatusBarsVisible(statusBars);
+        calendarView->setStatusBarVisible(statusBars);
+        // The application log follows setting applog once it exists.
+    });
+    // An autostart entry that cannot be written is reported; the rest goes on.
+    RunShowingErrors([this] { ApplyAutorun(ReadBool(m_dm, SettingKey::autorun)); });
+    RunShowingErrors([this] {
+        const qint64 category = filterPanel->LBszur_kategoria->currentRow() > 0
+                                    ? filterPanel->FilterCategoryId()
+                                    : -1;
+        filterPanel->FillCategoryFilter(category);
+        calendarView->ApplyWorkingHours();
+    });
     RefreshCurrentView();
 }
 

@@ -22,6 +22,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDM;
+class TFsetup;
 class TGomb;
 
 // The main window: a shell that builds the top bar, the view pages and the
@@ -69,6 +70,10 @@ public:
     void SBtorolClick();
     // "minden teendő törlése": every to-do the list shows, after the question.
     void mindegyiktrlse1Click();
+    // "Beállítások": the settings dialog, then what its settings change at once.
+    void SBsetupClick();
+    // The steps after the settings dialog stored its settings.
+    void ApplySavedSettings();
     // The alert window's side of a due to-do; set by the window that shows it.
     void setAlertHandler(std::function<void(qint64 id)> handler)
     {
@@ -106,6 +111,7 @@ public:
     QWidget* TSheti = nullptr;
     CalendarView* calendarView = nullptr;
     ViewPopupMenu* PMnapi = nullptr;
+    TFsetup* Fsetup = nullptr;
     FilterPanel* filterPanel = nullptr;
     QSplitter* JvSplitter1 = nullptr;
     QSystemTrayIcon* JvTrayIcon1 = nullptr;

@@ -9,6 +9,7 @@
 #include "common/ui/WindowUtil.h"
 #include "common/ui/TGomb.h"
 #include "storage/TDM.h"
+#include "dialogs/TFsetup.h"
 #include "views/CalendarView.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
@@ -73,6 +74,7 @@ void TForm1::buildLayout()
     calendarView = new CalendarView(m_dm, *filterPanel, TSnapi);
     TSnapi->layout()->addWidget(calendarView);
     PMnapi = new ViewPopupMenu(*filterPanel, this);
+    Fsetup = new TFsetup(m_dm, this);
     PCnezet->addTab(listView, QString());
     PCnezet->addTab(TSnapi, QString());
     PCnezet->addTab(TSheti, QString());
@@ -138,6 +140,7 @@ void TForm1::buildTopBar(QWidget* bar)
     });
     connect(SBtorol, &QPushButton::clicked, this, &TForm1::SBtorolClick);
     connect(mindegyiktrlse1, &QAction::triggered, this, &TForm1::mindegyiktrlse1Click);
+    connect(SBsetup, &QPushButton::clicked, this, &TForm1::SBsetupClick);
     auto* newPair = new QHBoxLayout;
     newPair->setSpacing(0);
     newPair->addWidget(SBuj);
@@ -245,6 +248,8 @@ void TForm1::retranslate()
     mindegyiktrlse1->setText(textOf("mindegyiktrlse1.Caption", "minden teendő törlése"));
     SBuj->setToolTip(textOf("SBuj.Hint", "új teendő, esemény beírása"));
     SBmodosit->setToolTip(textOf("SBmodosit.Hint", "a kiválasztott teendő adatinak módosítása"));
+    SBsetup->setToolTip(
+        textOf("SBsetup.Hint", "a program beállításainak megtekintése és módosítása"));
     const std::pair<const char*, const char*> presetCaptions[] = {
         {"jteend3", "új &Teendő"},         {"jnvnap1", "új &Névnap"},
         {"jesemny1", "új &Esemény"},       {"jhatridsmunka1", "új &Határidős munka"},

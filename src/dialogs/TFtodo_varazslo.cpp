@@ -1,5 +1,7 @@
 #include "dialogs/TFtodo_varazslo.h"
 
+#include "dialogs/CategoryCombo.h"
+
 #include "common/FieldValues.h"
 
 #include "common/Clock.h"
@@ -277,30 +279,7 @@ void TFtodo_varazslo::applyPreset()
 
 void TFtodo_varazslo::FillCategoryCombo(qint64 selectId)
 {
-    const QSignalBlocker block(CBkategoria);
-    CBkategoria->clear();
-    CBkategoria->addItem(ConstText(u"SXZirpaNotGiven"), qint64(-1));
-    int selected = 0;
-    try {
-        Query q(m_dm.DB);
-        q.setSql(QStringLiteral("SELECT id, nev, kep FROM kategoria ORDER BY ord"));
-        for (q.open(); !q.eof(); q.next()) {
-            const int kep = IntOr(q.value(QStringLiteral("kep")), -1);
-            const QVariant idField = q.value(QStringLiteral("id"));
-            bool ok = false;
-            qint64 id = idField.toLongLong(&ok);
-            if (idField.isNull() || !ok)
-                id = -1; // an unreadable id matches nothing but "none"
-            // The id rides along, so the input names the category it shows.
-            CBkategoria->addItem(Pictures::categoryIcon(kep),
-                                 q.value(QStringLiteral("nev")).toString(), id);
-            if (id == selectId)
-                selected = CBkategoria->count() - 1;
-        }
-    } catch (const ZirpaError&) {
-        // the list stays with what it could read
-    }
-    CBkategoria->setCurrentIndex(selected);
+    ::FillCategoryCombo(CBkategoria, m_dm, selectId);
 }
 
 void TFtodo_varazslo::FillMonthAndWeekdayCombos()
@@ -354,8 +333,7 @@ WizardInput TFtodo_varazslo::input() const
     in.ugyintezo = Eugyintezo->text();
     in.duration = Eduration->text();
     in.durationUnit = std::max(0, CBduration_tip->currentIndex());
-    const QVariant category = CBkategoria->currentData();
-    in.category = category.isValid() ? category.toLongLong() : -1;
+    in.category = SelectedCategoryId(CBkategoria);
     in.veryImportant = CHBfontos->isChecked();
     in.kind = kindButtons->checkedId();
     in.day = DTP->selectedDate();

@@ -48,6 +48,15 @@ QPixmap small(int index)
                 index, kSmallCount);
 }
 
+QPixmap flag(int lcid)
+{
+    const int index = lcid == 1038 ? 0 : lcid == 1033 ? 1 : lcid == 1031 ? 2 : -1;
+    if (index < 0)
+        return {};
+    return cell(QStringLiteral(":/pictures/flags16.png"), QStringLiteral(":/pictures/flags32.png"),
+                index, 3);
+}
+
 QPixmap exclamation()
 {
     QPixmap picture(QStringLiteral(":/pictures/felkialto12.png"));

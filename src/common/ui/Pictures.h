@@ -24,6 +24,9 @@ inline constexpr int kMarkNotDone = 16;
 [[nodiscard]] QIcon categoryIcon(int index);
 // Small picture i (ILuse), 16 x 16.
 [[nodiscard]] QPixmap small(int index);
+// The flag shown beside a language in the settings dialog: Hungarian (1038),
+// English (1033) and German (1031); null for any other locale identifier.
+[[nodiscard]] QPixmap flag(int lcid);
 // The red exclamation mark of a very important to-do (Ifelkialto), 6 x 16.
 [[nodiscard]] QPixmap exclamation();
 // A button picture by name ("uj", "modosit", "torol", ...).
