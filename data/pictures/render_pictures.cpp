@@ -242,7 +242,7 @@ static_assert(kSmallCount == 17, "iluse strips hold 17 pictures");
 // in the order of their Windows locale identifiers 1038, 1033, 1031.
 const Picture kFlags[] = {
     {"🇭🇺", "Hungarian (Hungary)"}, // 0
-    {"🇬🇧", "English (United Kingdom)"}, // 1
+    {"🇺🇸", "English (United States)"}, // 1
     {"🇩🇪", "German (Germany)"},    // 2
 };
 constexpr int kFlagCount = int(sizeof kFlags / sizeof kFlags[0]);

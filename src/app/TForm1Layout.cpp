@@ -239,6 +239,7 @@ void TForm1::buildShortcuts()
 void TForm1::retranslate()
 {
     ApplyLanguageLocale(this); // calendars and pickers follow the language
+    SetMainTitle();
     SBuj->setText(textOf("SBuj.Caption", "Új t&eendő"));
     SBmodosit->setText(textOf("SBmodosit.Caption", "&Módosítás"));
     SBtorol->setText(textOf("SBtorol.Caption", "&Törlés"));

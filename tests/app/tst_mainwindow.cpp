@@ -12,7 +12,9 @@
 #include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
+#include "dialogs/TFsetup.h"
 #include "views/CalendarView.h"
+#include "views/DetailStatusBar.h"
 #include "views/FilterPanel.h"
 #include "views/SchedulerGrid.h"
 #include "views/ViewPopupMenu.h"
@@ -658,6 +660,32 @@ private slots:
         menu->Legyenelintzve2->trigger();
         QCOMPARE(w.prompts.prompter.messages.last().text, ConstText(u"SXZirpaTodoNoSetDone"));
         QVERIFY(TodoField(w.dm, daily, "elintezve").isNull());
+    }
+
+    // What "Rendben" of the settings dialog stores takes effect at once.
+    void savedSettingsTakeEffect()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QVERIFY(w.form->SBsetup->isEnabled());
+        w.form->filterPanel->LBszur_kategoria->setCurrentRow(2); // háztartás
+        const QString picked = w.form->filterPanel->LBszur_kategoria->currentItem()->text();
+        QTimer::singleShot(0, w.form.get(), [&w] {
+            TFsetup* setup = w.form->Fsetup;
+            QVERIFY(setup->visitOpen() && setup->isVisible());
+            setup->CHBstatusbar->setChecked(false);
+            setup->Emunkaido_start->setText(QStringLiteral("7"));
+            setup->Emunkaido_end->setText(QStringLiteral("12"));
+            setup->SBok->click();
+        });
+        w.form->SBsetupClick();
+        QVERIFY(!w.form->Fsetup->isVisible());
+        QVERIFY(w.form->listView->Pstatus->isHidden());
+        QVERIFY(w.form->filterPanel->Pstatus_o->isHidden());
+        QCOMPARE(w.form->calendarView->JvTFDays1->workingHours(), (WorkingHours{7, 12}));
+        QCOMPARE(w.form->filterPanel->LBszur_kategoria->currentItem()->text(), picked);
+        QVERIFY(!w.dm.writers.isHeld());
     }
 
     // While a long transaction (the settings dialog's visit) is open no alert
