@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -104,6 +105,7 @@ class TestSettingsDialog : public QObject
 private slots:
     void cancelLeavesNoTrace();
     void okStoresEverySetting();
+    void refusedSaveKeepsNothing();
     void categoryOrderAndNames();
     void hoursRule_data();
     void hoursRule();
@@ -199,6 +201,26 @@ void TestSettingsDialog::okStoresEverySetting()
     QCOMPARE(f.setup->Emunkaido_start->text(), QStringLiteral("7"));
     QCOMPARE(f.setup->CBlang->currentData().toInt(), 1031);
     f.setup->reject();
+}
+
+void TestSettingsDialog::refusedSaveKeepsNothing()
+{
+    SetupFixture f;
+    const QString before = f.dump();
+    QVERIFY(f.setup->beginVisit());
+    f.withCategoryDialog(QStringLiteral("kert"), 0, [&] { f.setup->newCategory(); });
+    f.setup->CHBhangok->setChecked(!f.setup->CHBhangok->isChecked());
+    const bool sounds = ReadBool(f.dm, SettingKey::hangok);
+    // The diary takes no more writes: storing the settings fails.
+    QVERIFY(f.dm.DB.connection().exec("PRAGMA query_only = 1").lastError().text().isEmpty());
+    f.setup->SBok->click();
+    f.dm.DB.connection().exec("PRAGMA query_only = 0");
+    QCOMPARE(f.prompts.prompter.messages.size(), 1);
+    QCOMPARE(f.prompts.prompter.messages.first().kind, Prompter::MessageKind::Error);
+    QVERIFY(!f.setup->visitOpen());
+    QVERIFY(f.setup->result() != TFsetup::kSaved);
+    QCOMPARE(f.dump(), before);
+    QCOMPARE(ReadBool(f.dm, SettingKey::hangok), sounds);
 }
 
 void TestSettingsDialog::categoryOrderAndNames()
