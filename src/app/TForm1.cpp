@@ -21,7 +21,11 @@
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "dialogs/TFsetup.h"
+#include "print/GridPrint.h"
+#include "print/ListReport.h"
+#include "print/TFPP_ablak.h"
 #include "views/CalendarView.h"
+#include "views/SchedulerGrid.h"
 #include "views/FilterPanel.h"
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
@@ -40,7 +44,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QTableView>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -423,7 +431,6 @@ void TForm1::UpdateToolbarState()
     const bool newAvailable = m_wizard != nullptr;
     const bool modifyAvailable = m_wizard != nullptr;
     constexpr bool deleteAvailable = true;
-    constexpr bool printAvailable = false;
     constexpr bool setupAvailable = true;
     // The list acts on its current row, the calendar pages on the selected appointment.
     const bool hasTarget = listPageActive() ? listView->rowCount() > 0
@@ -433,7 +440,8 @@ void TForm1::UpdateToolbarState()
     jteend1->setEnabled(newAvailable);
     SBmodosit->setEnabled(modifyAvailable && hasTarget);
     SBtorol->setEnabled(deleteAvailable && hasTarget);
-    SBprint->setEnabled(printAvailable && hasTarget);
+    // The list prints its rows; a calendar page always has its grid to print.
+    SBprint->setEnabled(!listPageActive() || listView->rowCount() > 0);
     SBsetup->setEnabled(setupAvailable);
 }
 
@@ -624,6 +632,45 @@ void TForm1::ApplySavedSettings()
         calendarView->ApplyWorkingHours();
     });
     RefreshCurrentView();
+}
+
+void TForm1::SBprintClick()
+{
+    constexpr int kPreviewHelpTopic = 230;
+    if (!listPageActive()) {
+        calendarView->finishTextEdit();
+        const SchedulerGrid& grid = *calendarView->JvTFDays1;
+        const GridPrint print(grid.columns(), grid.appointments(), grid.granularity());
+        ShowPrintPreview(print, kPreviewHelpTopic, nullptr, this);
+        return;
+    }
+    const qint64 keep = listView->currentId();
+    QVector<ListReportRow> rows;
+    try {
+        // A long list shows how far the reading got, and can be stopped.
+        QProgressDialog progress(this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setLabelText(ConstText(u"STPPTitle"));
+        rows = ListReport::ReadRows(m_dm.DB, listView->listQuery(), filterPanel->whenItem(),
+                                    [&progress](int done, int total) {
+                                        progress.setMaximum(total);
+                                        progress.setValue(done);
+                                        return !progress.wasCanceled();
+                                    });
+        if (progress.wasCanceled())
+            return;
+    } catch (const ZirpaError& error) {
+        ShowErrorBox(error.message());
+        return;
+    }
+    const int when = filterPanel->whenItem();
+    const QAbstractButton* whenItem = filterPanel->mikorButtons->button(when);
+    const ListReport report(std::move(rows),
+                            ListReport::SubtitleFor(when, whenItem ? whenItem->text() : QString()));
+    ShowPrintPreview(report, kPreviewHelpTopic, listView->DBG, this);
+    if (keep >= 0)
+        listView->selectId(keep);
 }
 
 void TForm1::hideToTray()

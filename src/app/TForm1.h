@@ -72,6 +72,8 @@ public:
     void mindegyiktrlse1Click();
     // "Beállítások": the settings dialog, then what its settings change at once.
     void SBsetupClick();
+    // "Nyomtatás": the list report, or the day or week grid, in the print preview.
+    void SBprintClick();
     // The steps after the settings dialog stored its settings.
     void ApplySavedSettings();
     // The alert window's side of a due to-do; set by the window that shows it.

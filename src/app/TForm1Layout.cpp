@@ -141,6 +141,7 @@ void TForm1::buildTopBar(QWidget* bar)
     connect(SBtorol, &QPushButton::clicked, this, &TForm1::SBtorolClick);
     connect(mindegyiktrlse1, &QAction::triggered, this, &TForm1::mindegyiktrlse1Click);
     connect(SBsetup, &QPushButton::clicked, this, &TForm1::SBsetupClick);
+    connect(SBprint, &QPushButton::clicked, this, &TForm1::SBprintClick);
     auto* newPair = new QHBoxLayout;
     newPair->setSpacing(0);
     newPair->addWidget(SBuj);
@@ -249,6 +250,8 @@ void TForm1::retranslate()
     mindegyiktrlse1->setText(textOf("mindegyiktrlse1.Caption", "minden teendő törlése"));
     SBuj->setToolTip(textOf("SBuj.Hint", "új teendő, esemény beírása"));
     SBmodosit->setToolTip(textOf("SBmodosit.Hint", "a kiválasztott teendő adatinak módosítása"));
+    SBprint->setToolTip(
+        textOf("SBprint.Hint", "teendők listájának nyomtatási képe és nyomtatása"));
     SBsetup->setToolTip(
         textOf("SBsetup.Hint", "a program beállításainak megtekintése és módosítása"));
     const std::pair<const char*, const char*> presetCaptions[] = {

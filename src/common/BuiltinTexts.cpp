@@ -53,6 +53,8 @@ constexpr BuiltinText kTexts[] = {
     {"STPPNoPrinter", "Jelenleg a Windows-ban nincs feltelepített nyomtató!\nA nyomtatáshoz "
                       "legalább egy valódi vagy virtuális nyomtatót\nfel kell telepíteni!"},
     {"STPPPageNumber", "Oldalszám:"},
+    {"STPPPdfFile", "PDF fájl"},
+    {"STPPPdfNotWritten", "A PDF fájl írása nem sikerült:\n#x"},
     {"STPPPrint", "&NYOMTATÁS"},
     {"STPPPrintHint", "nyomtatás megkezdése"},
     {"STPPRightHint", "következő oldal megtekintése"},

@@ -43,6 +43,10 @@ public:
     {
         return {};
     }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
 };
 
 } // namespace

@@ -15,3 +15,8 @@ QString RecordingPrompter::openFileName(QWidget*, const QString&, const QString&
 {
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
+
+QString RecordingPrompter::saveFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}

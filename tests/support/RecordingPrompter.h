@@ -22,6 +22,9 @@ public:
     bool askYesNo(const QString& question) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
+    // Answered from the same queue as openFileName.
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                         const QString& filter) override;
 
     QVector<Message> messages;
     QStringList questions;

@@ -52,6 +52,12 @@ QString WidgetPrompter::openFileName(QWidget* parent, const QString& title, cons
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
+QString WidgetPrompter::saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                     const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+}
+
 Prompter& CurrentPrompter()
 {
     return *installedPrompter();

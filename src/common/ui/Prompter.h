@@ -18,6 +18,9 @@ public:
     virtual bool askYesNo(const QString& question) = 0;
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // A file to write; empty when the user cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
 };
 
 // The prompter that shows real windows.
@@ -27,6 +30,8 @@ public:
     void showMessage(MessageKind kind, const QString& title, const QString& text) override;
     bool askYesNo(const QString& question) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
 };
 
