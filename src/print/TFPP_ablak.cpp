@@ -281,6 +281,12 @@ bool TFPP_ablak::writePdf(const QString& fileName)
 
 bool TFPP_ablak::eventFilter(QObject* watched, QEvent* event)
 {
+    // The page follows the room it has, but for the fixed "Nagy" zoom.
+    if (watched == QRP->viewport() && event->type() == QEvent::Resize && m_zoom != Zoom::Big) {
+        const bool rendered = QDialog::eventFilter(watched, event);
+        render();
+        return rendered;
+    }
     // The wheel scrolls by half its turn: 60 pixels a notch.
     if (watched == QRP->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -289,13 +295,6 @@ bool TFPP_ablak::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TFPP_ablak::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (m_zoom != Zoom::Big)
-        render();
 }
 
 void TFPP_ablak::retranslate()
