@@ -328,7 +328,7 @@ void TFalert::RGClick(int index)
         TableCursor& t = m_dm.Ttodoalert;
         t.open();
         if (t.locate(QStringLiteral("id"), m_todoId)) {
-            const auto moment = AlertChoiceMoment(index, m_deadline, Now());
+            const auto moment = AlertChoiceMoment(index, m_deadline, NowZoned());
             t.edit();
             t.setValue(QStringLiteral("alert_next"), moment ? QVariant(*moment) : QVariant());
             t.setValue(QStringLiteral("alert_volt"), true);

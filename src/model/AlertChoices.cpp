@@ -3,6 +3,7 @@
 #include "model/TodoKind.h"
 
 #include "common/TextConstants.h"
+#include "common/ZonedTime.h"
 
 namespace {
 
@@ -51,11 +52,15 @@ QVector<AlertChoice> BuildAlertChoices(int kind, DateTimeValue deadline, DateTim
     return choices;
 }
 
-std::optional<DateTimeValue> AlertChoiceMoment(int index, DateTimeValue deadline, DateTimeValue now)
+std::optional<DateTimeValue> AlertChoiceMoment(int index, DateTimeValue deadline,
+                                               const QDateTime& now)
 {
     if (index <= 0 || index > kLastIndex)
         return std::nullopt;
     if (index == kLastIndex)
         return deadline + 1.0 / 86400;
-    return now + kChoices[index].minutes / 1440.0;
+    const int minutes = kChoices[index].minutes;
+    if (minutes < 1440)
+        return LocalAfterElapsed(now, qint64(minutes) * 60);
+    return dtv::fromDateTime(now.toLocalTime()) + minutes / 1440;
 }

@@ -2,6 +2,7 @@
 
 #include "common/DateTimeValue.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -25,6 +26,7 @@ struct AlertChoice
                                                      DateTimeValue now);
 
 // The new alert_next of a choice: null for "soha", now plus the delay, or the
-// deadline plus one second for "amikor lejár".
+// deadline plus one second for "amikor lejár". Minutes and hours are real
+// time, counted from the instant now; days and weeks are calendar days.
 [[nodiscard]] std::optional<DateTimeValue> AlertChoiceMoment(int index, DateTimeValue deadline,
-                                                             DateTimeValue now);
+                                                             const QDateTime& now);

@@ -14,7 +14,7 @@ void AlertDispatcher::RefreshNextAlert()
 
 void AlertDispatcher::Timer1Timer()
 {
-    if (m_nextAlertMoment == 0 || Now() < m_nextAlertMoment)
+    if (m_nextAlertMoment == 0 || AlertNow() < m_nextAlertMoment)
         return;
     DueTodo due;
     try {

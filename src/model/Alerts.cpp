@@ -1,5 +1,7 @@
 #include "model/Alerts.h"
 
+#include "common/ZonedTime.h"
+
 #include "common/FieldValues.h"
 #include "common/ZirpaError.h"
 #include "model/TodoKind.h"
@@ -46,8 +48,9 @@ ComputeAlertNext(int tip, std::optional<DateTimeValue> datumTol,
     case AlertKind::MinutesBefore:
         if (!datumTol || !idoTol || !alertElotte)
             return std::nullopt;
-        return inCalendar(dtv::datePart(*datumTol) + dtv::timePart(*idoTol) -
-                          *alertElotte / 1440.0);
+        // The lead is real time before the moment, across a clock change too.
+        return inCalendar(LocalBeforeElapsed(dtv::datePart(*datumTol) + dtv::timePart(*idoTol),
+                                             qint64(*alertElotte) * 60));
     case AlertKind::OnTheDay:
     case AlertKind::DaysBefore: {
         std::optional<DateTimeValue> base;

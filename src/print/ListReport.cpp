@@ -128,7 +128,7 @@ QVector<ListReportRow> ListReport::ReadRows(Database& db, const ListQueryText& q
     for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
-    const DateTimeValue now = Now();
+    const DateTimeValue now = AlertNow();
     const auto column = [&q](const char* name) { return q.columnIndex(QString::fromUtf8(name)); };
     const int tip = column("tip"), datumTol = column("datum_tol"), idoTol = column("ido_tol"),
               datumIg = column("datum_ig"), idoIg = column("ido_ig"),

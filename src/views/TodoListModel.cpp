@@ -183,7 +183,7 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
 
 QVariant TodoListModel::whenCellBackground(const Row& r) const
 {
-    switch (DeadlineMarkOf(r.todo.datum_ig, r.todo.ido_ig, Now(), m_when)) {
+    switch (DeadlineMarkOf(r.todo.datum_ig, r.todo.ido_ig, AlertNow(), m_when)) {
     case DeadlineMark::Overdue:
         return QBrush(kOverdue);
     case DeadlineMark::DueSoon:

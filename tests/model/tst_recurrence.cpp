@@ -389,8 +389,9 @@ private slots:
         QTest::addColumn<DateTimeValue>("expected");
         QTest::newRow("30 minutes before") << 0 << 1 << 30 << 1 << at(2025, 5, 10, 13, 30);
         QTest::newRow("at the moment") << 0 << 1 << 0 << 1 << at(2025, 5, 10, 14, 0);
+        // Real time: across the spring change of 30 March the clock shows an hour less.
         QTest::newRow("two months before")
-            << 0 << 1 << 2 * 44640 << 1 << at(2025, 5, 10, 14, 0) - 62;
+            << 0 << 1 << 2 * 44640 << 1 << at(2025, 5, 10, 14, 0) - 62 - 1.0 / 24;
         QTest::newRow("deadline, 2 days before at 8") << 2 << 3 << 0 << 2 << at(2025, 5, 8, 8, 0);
         QTest::newRow("from a day, on the day at 8") << 3 << 2 << 0 << 1 << at(2025, 5, 10, 8, 0);
         QTest::newRow("interval, last day at 8") << 4 << 2 << 0 << 1 << at(2025, 5, 14, 8, 0);
