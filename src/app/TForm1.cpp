@@ -50,6 +50,7 @@
 #include <QProgressDialog>
 #include <QTableView>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -114,6 +115,7 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     });
     m_dm.writers.setErrorReport([](const ZirpaError& error) { ShowErrorBox(error.message()); });
     m_alerts.runProgram = [](const QString& run) { return RunProgramOrFile(run); };
+    uri1.OnUriCall = [this](const ParsedLink& link) { uri1UriCall(link); };
     m_alerts.reportLaunchFailure = [](const QString& run) {
         ShowWarningBox(ConstText(u"SXZirpaUnableOpen", {run}));
     };
@@ -708,6 +710,38 @@ void TForm1::receiveHandOff(const QString& text)
     }
     // A link may write a to-do: it waits for a long transaction to end.
     m_dm.writers.run([this, text] { RunShowingErrors([&] { uri1.handleText(text); }); });
+}
+
+void TForm1::uri1UriCall(const ParsedLink& link)
+{
+    // While the box is up, the tray neither restores the window nor offers its menu.
+    m_importing = true;
+    JvTrayIcon1->setContextMenu(nullptr);
+    const auto trayBack = qScopeGuard([this] {
+        m_importing = false;
+        JvTrayIcon1->setContextMenu(alertWindowVisible ? nullptr : PMtray);
+    });
+    const std::optional<LinkTodo> todo =
+        link.decoded ? ReadLinkTodo(link.items) : std::optional<LinkTodo>();
+    if (!todo) {
+        ShowErrorBox(ConstText(u"SXZirpaImportWrongFormat"));
+        return;
+    }
+    LinkImportOutcome outcome = LinkImportOutcome::Imported;
+    try {
+        outcome = ImportLinkTodo(m_dm, *todo);
+    } catch (const ZirpaError&) {
+        ShowErrorBox(ConstText(u"SXZirpaImportWrongFormat"));
+        return;
+    }
+    if (outcome == LinkImportOutcome::Duplicate) {
+        ShowWarningBox(ConstText(u"SXZirpaImportDuplicate"));
+        return;
+    }
+    RefreshNextAlert();
+    if (isVisible() && !m_hiddenInTray)
+        RefreshCurrentView();
+    ShowInfoBox(ConstText(u"SXZirpaImportDone"));
 }
 
 void TForm1::endSession()

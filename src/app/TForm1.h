@@ -94,6 +94,8 @@ public:
 
     // A later start's command-line text.
     void receiveHandOff(const QString& text);
+    // A zirpa: link's to-do: checked, imported once, and the outcome shown.
+    void uri1UriCall(const ParsedLink& link);
     // The desktop session ends (commit request, SIGTERM): the diary is flushed and
     // closed, and closing is never refused from then on.
     void endSession();
@@ -188,5 +190,7 @@ private:
     // Whether the alert window is showing; closing then restores instead.
     bool alertWindowVisible = false;
     bool m_alertTimerWasActive = false;
+    // A link's import is showing its box: the tray stays quiet meanwhile.
+    bool m_importing = false;
     bool m_databaseClosed = false;
 };

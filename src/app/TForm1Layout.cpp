@@ -204,6 +204,8 @@ void TForm1::buildTray()
     JvTrayIcon1->setContextMenu(PMtray);
     connect(JvTrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
+                if (m_importing)
+                    return; // the import's box comes first
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     restoreFromTray();
             });

@@ -7,7 +7,8 @@ bool Turi::accepts(const QString& text) const
 
 void Turi::handleText(const QString& text)
 {
-    if (!accepts(text))
+    if (!accepts(text) || !OnUriCall)
         return;
-    // The import of the to-do the address describes is not built yet.
+    if (const std::optional<ParsedLink> link = ParseZirpaLink(text))
+        OnUriCall(*link);
 }

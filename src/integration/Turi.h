@@ -1,16 +1,23 @@
 #pragma once
 
+#include "model/LinkImport.h"
+
 #include <QString>
 
-// The receiver of zirpa: addresses, from the command line and from later
-// starts. It acts only on a text that begins with the scheme and a colon.
+#include <functional>
+
+// The receiver of zirpa: links, from the command line and from later starts.
+// It acts only on a text that begins with the scheme and a colon, and hands
+// the link's items to its owner.
 class Turi
 {
 public:
     QString Scheme = QStringLiteral("zirpa");
+    // Raised with the items of an accepted link.
+    std::function<void(const ParsedLink&)> OnUriCall;
 
     // True when the text is addressed to this component.
     [[nodiscard]] bool accepts(const QString& text) const;
-    // Hands a text over; anything that is not a zirpa: address is ignored.
+    // Hands a text over; anything that is not a zirpa: link is ignored.
     void handleText(const QString& text);
 };
