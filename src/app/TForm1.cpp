@@ -721,8 +721,7 @@ void TForm1::uri1UriCall(const ParsedLink& link)
         m_importing = false;
         JvTrayIcon1->setContextMenu(alertWindowVisible ? nullptr : PMtray);
     });
-    const std::optional<LinkTodo> todo =
-        link.decoded ? ReadLinkTodo(link.items) : std::optional<LinkTodo>();
+    const std::optional<LinkTodo> todo = ReadLinkTodo(link.items);
     if (!todo) {
         ShowErrorBox(ConstText(u"SXZirpaImportWrongFormat"));
         return;

@@ -18,13 +18,11 @@ struct LinkItem
 
 // The items of a zirpa: link, after the link's normalisation (its prefix,
 // a closing "/" and ".html" taken off, quotes dropped, "&" and blanks made
-// separators, %-escapes decoded as UTF-8). Nothing for a text that is not a
-// zirpa: link (the scheme is case-sensitive); `decoded` is false when the
-// escapes give no valid UTF-8.
+// separators, %-escapes decoded by UrlDecode). Nothing for a text that is not
+// a zirpa: link (the scheme is case-sensitive).
 struct ParsedLink
 {
     QVector<LinkItem> items;
-    bool decoded = true;
 };
 [[nodiscard]] std::optional<ParsedLink> ParseZirpaLink(const QString& text);
 
@@ -42,6 +40,9 @@ struct LinkTodo
     bool done = false;   // status "done": completed at the moment of the import
 };
 [[nodiscard]] std::optional<LinkTodo> ReadLinkTodo(const QVector<LinkItem>& items);
+// The same without the alert moment (alert_next), which needs the alert rules:
+// what the link alone says.
+[[nodiscard]] std::optional<LinkTodo> ReadLinkFields(const QVector<LinkItem>& items);
 
 enum class LinkImportOutcome { Imported, Duplicate };
 

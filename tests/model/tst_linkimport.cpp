@@ -42,7 +42,7 @@ QString fieldsOf(const LinkTodo& link)
 std::optional<LinkTodo> read(const QString& text)
 {
     const std::optional<ParsedLink> parsed = ParseZirpaLink(text);
-    if (!parsed || !parsed->decoded)
+    if (!parsed)
         return std::nullopt;
     return ReadLinkTodo(parsed->items);
 }
@@ -88,6 +88,9 @@ void TestLinkImport::linksAndTheirToDos_data()
     QTest::newRow("a prefix of a name, an item without =")
         << "zirpa://todo=x;tod=y;justaword"
         << "kind 5|x|from -|until -|alert 0 - - -|next -|||p3|pending";
+    // Escapes that are no UTF-8 are read as Latin-1, and stored as text.
+    QTest::newRow("no UTF-8") << "zirpa://todo=%C3%28"
+                              << "kind 5|Ã(|from -|until -|alert 0 - - -|next -|||p3|pending";
     QTest::newRow(".html at the end") << "zirpa://todo=x.html"
                                       << "kind 5|x|from -|until -|alert 0 - - -|next -|||p3|pending";
     const char* const wrong[][2] = {
@@ -101,7 +104,6 @@ void TestLinkImport::linksAndTheirToDos_data()
         {"25 o'clock", "zirpa://todo=x&datetime=2025.4.3_25:00"},
         {"lead too long", "zirpa://todo=x&datetime=2025.4.3_10:00&alert=99999999n"},
         {"user too long", "zirpa://todo=x&user=abcdefghijklmnopqrstu"},
-        {"invalid UTF-8", "zirpa://todo=%C3%28"},
         {"no double slash", "zirpa:todo=x"},
     };
     for (const auto& [name, link] : wrong)
@@ -127,7 +129,7 @@ void TestLinkImport::onlyZirpaLinksAreTaken()
     QVERIFY(!ParseZirpaLink(QString()));
     // A lone "%" at the end is read without running past the text.
     const auto parsed = ParseZirpaLink(QStringLiteral("zirpa://todo=100%"));
-    QVERIFY(parsed && parsed->decoded);
+    QVERIFY(parsed);
     QCOMPARE(LinkValue(parsed->items, QStringLiteral("TODO")), QStringLiteral("100%"));
     // Ten thousand items are no trouble.
     QString many = QStringLiteral("zirpa://todo=x");
