@@ -71,6 +71,8 @@ CREATE UNIQUE INDEX idxSetupNev ON setup (nev);
 
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('autorun', 'logical', 0);
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('frissit_inditaskor', 'logical', 0);
+-- The update server: the check asks <address>/vercheck.php, the download is <address>/download.php.
+INSERT INTO setup (nev, tipus, v_string) VALUES ('frissit_cim', 'string', 'https://zirpa.invalid');
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('hangok', 'logical', 1);
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('kilepes_kerdes', 'logical', 0);
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('csak_lekicsinyites', 'logical', 1);

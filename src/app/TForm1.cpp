@@ -207,6 +207,8 @@ void TForm1::runStartSequence()
         filterPanel->FillCategoryFilter(-1);
         filterPanel->DTP->setSelectedDate(dtv::toDate(Today()));
         uri1.handleText(CommandLineText()); // a zirpa: link given on the command line
+        if (ReadBool(m_dm, SettingKey::frissit_inditaskor) && checkForUpdate())
+            return; // a new version is being downloaded: the program ends
         // The tray icon is active from here on; it shows while the program is hidden.
         ApplyAutorun(ReadBool(m_dm, SettingKey::autorun));
         RefreshNextAlert();
@@ -218,8 +220,24 @@ void TForm1::runStartSequence()
     });
 }
 
+bool TForm1::checkForUpdate()
+{
+    const QString server = ReadText(m_dm, SettingKey::frissit_cim);
+    Frissit1.Url_check = server + QStringLiteral("/vercheck.php");
+    Frissit1.Url_download = server + QStringLiteral("/download.php");
+    Frissit1.ProgramFolder = m_programFolder;
+    if (!Frissit1.CheckForUpdate())
+        return false;
+    m_endedForDownload = true;
+    endSession();
+    emit programEnded();
+    return true;
+}
+
 void TForm1::showAtStart(bool hidden)
 {
+    if (m_endedForDownload)
+        return;
     if (hidden)
         hideToTray();
     else

@@ -41,7 +41,8 @@ public:
     void openDatabases();
     // Start steps 3 to 20; a failing step shows its message and stops the sequence.
     void runStartSequence();
-    // Shows the window, or only the tray icon when started hidden.
+    // Shows the window, or only the tray icon when started hidden; nothing
+    // when the start ended for the download of a new version.
     void showAtStart(bool hidden);
 
     void ApplyLanguage(bool atStart, int lcid);
@@ -160,6 +161,8 @@ private:
     void JvSplitter1Moved();
     void closeDatabase() noexcept;
     [[nodiscard]] bool listPageActive() const;
+    // The update check of the start: true when the program ends for a download.
+    bool checkForUpdate();
     // The active page changed: the filter groups, the grid's page, the buttons
     // and the view follow it.
     void viewSwitched(int page);
@@ -192,5 +195,6 @@ private:
     bool m_alertTimerWasActive = false;
     // A link's import is showing its box: the tray stays quiet meanwhile.
     bool m_importing = false;
+    bool m_endedForDownload = false;
     bool m_databaseClosed = false;
 };

@@ -11,6 +11,7 @@ using T = SettingType;
 constexpr std::array kSettings = {
     SettingDefinition{autorun, u"autorun", T::Logical, {}},
     SettingDefinition{frissit_inditaskor, u"frissit_inditaskor", T::Logical, {}},
+    SettingDefinition{frissit_cim, u"frissit_cim", T::String, {}},
     SettingDefinition{hangok, u"hangok", T::Logical, {}},
     SettingDefinition{kilepes_kerdes, u"kilepes_kerdes", T::Logical, {}},
     SettingDefinition{csak_lekicsinyites, u"csak_lekicsinyites", T::Logical, {}},

@@ -11,6 +11,7 @@
 enum class SettingKey {
     autorun,
     frissit_inditaskor,
+    frissit_cim,
     hangok,
     kilepes_kerdes,
     csak_lekicsinyites,
