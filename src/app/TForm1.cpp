@@ -206,6 +206,7 @@ void TForm1::runStartSequence()
         }
         filterPanel->FillCategoryFilter(-1);
         filterPanel->DTP->setSelectedDate(dtv::toDate(Today()));
+        uri1.registerScheme();
         uri1.handleText(CommandLineText()); // a zirpa: link given on the command line
         if (ReadBool(m_dm, SettingKey::frissit_inditaskor) && checkForUpdate())
             return; // a new version is being downloaded: the program ends

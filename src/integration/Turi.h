@@ -20,4 +20,12 @@ public:
     [[nodiscard]] bool accepts(const QString& text) const;
     // Hands a text over; anything that is not a zirpa: link is ignored.
     void handleText(const QString& text);
+
+    // Makes the desktop hand zirpa: links to Zirpa, through the menu entry
+    // zirpa.desktop in the user's applications folder when it is one that
+    // takes links; an entry that is missing or takes none is left alone (the
+    // install writes it). Failures are ignored.
+    void registerScheme() const;
+    // The entry registerScheme looks for: <data home>/applications/zirpa.desktop.
+    [[nodiscard]] static QString desktopEntryPath();
 };

@@ -3,10 +3,12 @@
 #include "common/ui/TGomb.h"
 #include "integration/TFrissit.h"
 #include "integration/TFujdonsag.h"
+#include "integration/Turi.h"
 #include "integration/UpdateReply.h"
 #include "support/RecordingPrompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,7 +61,12 @@ private:
 class RecordingLauncher : public SystemLauncher
 {
 public:
-    bool startDetached(const QString&, const QStringList&) override { return false; }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        started << (QStringList{program} + arguments).join(u' ');
+        return true;
+    }
+    QStringList started;
     bool openUrl(const QUrl& url) override
     {
         opened << url;
@@ -105,6 +112,7 @@ private slots:
     void checkAgainstAServer_data();
     void checkAgainstAServer();
     void downloadKeepsACopyAndOpensThePage();
+    void linksGoToTheMenuEntryThatTakesThem();
 };
 
 void TestUpdateCheck::replies_data()
@@ -207,6 +215,34 @@ void TestUpdateCheck::downloadKeepsACopyAndOpensThePage()
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("the running program"));
     QCOMPARE(launcher.opened, QList<QUrl>{QUrl(frissit.Url_download)});
+}
+
+void TestUpdateCheck::linksGoToTheMenuEntryThatTakesThem()
+{
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    RecordingLauncher launcher;
+    ScopedLauncher useLauncher(launcher);
+    const Turi uri;
+    // No entry, or one that takes no links: nothing is registered.
+    uri.registerScheme();
+    QVERIFY(QDir().mkpath(dataHome.filePath(QStringLiteral("applications"))));
+    QFile entry(Turi::desktopEntryPath());
+    QVERIFY(entry.fileName().startsWith(dataHome.path()));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nExec=/opt/zirpa/zirpa\n");
+    entry.close();
+    uri.registerScheme();
+    QVERIFY(launcher.started.isEmpty());
+    // The install's entry, which takes zirpa: links.
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nExec=/opt/zirpa/zirpa %u\n"
+                "MimeType=x-scheme-handler/zirpa;\n");
+    entry.close();
+    uri.registerScheme();
+    QCOMPARE(launcher.started,
+             QStringList{QStringLiteral("xdg-mime default zirpa.desktop x-scheme-handler/zirpa")});
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(TestUpdateCheck)
