@@ -330,7 +330,9 @@ void TForm1::viewSwitched(int page)
         }
     }
     UpdateToolbarState();
-    RefreshCurrentView();
+    // At start the window is not shown yet; showing it reads the view then.
+    if (isVisible())
+        RefreshCurrentView();
 }
 
 qint64 TForm1::currentTodoId() const
@@ -673,9 +675,10 @@ void TForm1::SBprintClick()
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
         progress.setLabelText(ConstText(u"STPPTitle"));
+        // The list knows how many rows it lists: no second count is needed.
+        progress.setMaximum(listView->rowCount());
         rows = ListReport::ReadRows(m_dm.DB, listView->listQuery(), filterPanel->whenItem(),
-                                    [&progress](int done, int total) {
-                                        progress.setMaximum(total);
+                                    [&progress](int done) {
                                         progress.setValue(done);
                                         return !progress.wasCanceled();
                                     });

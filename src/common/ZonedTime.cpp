@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -61,18 +62,56 @@ DateTimeValue LocalBeforeElapsed(DateTimeValue local, qint64 seconds)
     return instant.isValid() ? localOf(instant.addSecs(-seconds)) : local - double(seconds) / kSecondsPerDay;
 }
 
+namespace {
+
+// The last change of offset before an instant, kept while instants stay
+// between it and the next change: the list asks for every painted row, the
+// time zone's rules need looking at only twice a year.
+struct LastChange
+{
+    QByteArray zone;
+    qint64 fromMs = 0;  // the window the answer holds for
+    qint64 untilMs = 0;
+    bool fallBack = false;      // the clock went back
+    qint64 atMs = 0;            // when
+    int offsetBefore = 0;       // seconds, before it
+};
+
+const LastChange& lastChangeBefore(const QDateTime& instant)
+{
+    static LastChange cache;
+    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    if (cache.zone == zoneId && ms >= cache.fromMs && ms < cache.untilMs)
+        return cache;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QTimeZone::OffsetData last = zone.previousTransition(instant);
+    const QTimeZone::OffsetData next = zone.nextTransition(instant);
+    cache.zone = zoneId;
+    cache.fromMs = last.atUtc.isValid() ? last.atUtc.toMSecsSinceEpoch()
+                                        : std::numeric_limits<qint64>::min();
+    cache.untilMs = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch()
+                                         : std::numeric_limits<qint64>::max();
+    cache.fallBack = false;
+    if (last.atUtc.isValid()) {
+        cache.atMs = last.atUtc.toMSecsSinceEpoch();
+        cache.offsetBefore = zone.offsetFromUtc(last.atUtc.addSecs(-1));
+        cache.fallBack = cache.offsetBefore > last.offsetFromUtc;
+    }
+    return cache;
+}
+
+} // namespace
+
 DateTimeValue LocalNotGoingBack(const QDateTime& instant)
 {
     const DateTimeValue now = localOf(instant);
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QTimeZone::OffsetData last = zone.previousTransition(instant);
-    if (!last.atUtc.isValid() || last.atUtc.secsTo(instant) >= 3600)
+    const LastChange& last = lastChangeBefore(instant);
+    // Only a fall-back within the past hour makes the clock show less than it did.
+    if (!last.fallBack || instant.toMSecsSinceEpoch() - last.atMs >= 3600 * 1000)
         return now;
-    const int offsetBefore = zone.offsetFromUtc(last.atUtc.addSecs(-1));
-    if (offsetBefore <= last.offsetFromUtc)
-        return now; // a spring change only moves the clock on
     // The last moment of the old offset, as the clock showed it.
-    const DateTimeValue shown =
-        dtv::fromDateTime(last.atUtc.addMSecs(-1).toOffsetFromUtc(offsetBefore));
+    const DateTimeValue shown = dtv::fromDateTime(
+        QDateTime::fromMSecsSinceEpoch(last.atMs - 1, Qt::UTC).toOffsetFromUtc(last.offsetBefore));
     return std::max(now, shown);
 }

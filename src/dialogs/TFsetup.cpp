@@ -345,18 +345,30 @@ void TFsetup::refillCategoryCombos(qint64 nameDayId, qint64 programRunId)
     FillCategoryCombo(CBfuttatas_kategoria, m_dm, programRunId);
 }
 
-void TFsetup::newCategory()
+void TFsetup::changeCategories(const std::function<std::optional<qint64>()>& change)
 {
+    // Each combo keeps the category it showed, or falls back to "none" when
+    // that one is gone.
     const qint64 nameDay = SelectedCategoryId(CBnevnap_kategoria);
     const qint64 programRun = SelectedCategoryId(CBfuttatas_kategoria);
-    if (Fujkat->openFor(-1, QString(), std::nullopt) != TFujkat::kSaved)
-        return;
     try {
-        fillCategoryGrid(Fujkat->EditedCategoryId);
+        const std::optional<qint64> select = change();
+        if (!select)
+            return;
+        fillCategoryGrid(*select);
         refillCategoryCombos(nameDay, programRun);
     } catch (const ZirpaError& error) {
         ShowErrorBox(error.message());
     }
+}
+
+void TFsetup::newCategory()
+{
+    changeCategories([this]() -> std::optional<qint64> {
+        if (Fujkat->openFor(-1, QString(), std::nullopt) != TFujkat::kSaved)
+            return std::nullopt;
+        return Fujkat->EditedCategoryId;
+    });
 }
 
 void TFsetup::modifyCategory()
@@ -364,21 +376,14 @@ void TFsetup::modifyCategory()
     const qint64 id = currentCategoryId();
     if (id < 0)
         return;
-    const qint64 nameDay = SelectedCategoryId(CBnevnap_kategoria);
-    const qint64 programRun = SelectedCategoryId(CBfuttatas_kategoria);
-    try {
-        std::optional<Category> current;
+    changeCategories([this, id]() -> std::optional<qint64> {
         for (const Category& c : ListCategories(m_dm)) {
             if (c.id == id)
-                current = c;
+                return Fujkat->openFor(id, c.nev, c.kep) == TFujkat::kSaved ? std::optional(id)
+                                                                           : std::nullopt;
         }
-        if (!current || Fujkat->openFor(id, current->nev, current->kep) != TFujkat::kSaved)
-            return;
-        fillCategoryGrid(id);
-        refillCategoryCombos(nameDay, programRun);
-    } catch (const ZirpaError& error) {
-        ShowErrorBox(error.message());
-    }
+        return std::nullopt;
+    });
 }
 
 void TFsetup::deleteCategory()
@@ -386,19 +391,13 @@ void TFsetup::deleteCategory()
     const qint64 id = currentCategoryId();
     if (id < 0)
         return;
-    const qint64 nameDay = SelectedCategoryId(CBnevnap_kategoria);
-    const qint64 programRun = SelectedCategoryId(CBfuttatas_kategoria);
     const QString name = DBGkategoria->item(DBGkategoria->currentRow(), 1)->text();
     if (!AskYesNo(ConstText(u"SXZirpaConfirmDeleteCategory", {name})))
         return;
-    try {
+    changeCategories([this, id]() -> std::optional<qint64> {
         DeleteCategory(m_dm, id);
-        fillCategoryGrid(-1);
-        // A combo that showed the deleted category falls back to "none".
-        refillCategoryCombos(nameDay, programRun);
-    } catch (const ZirpaError& error) {
-        ShowErrorBox(error.message());
-    }
+        return -1;
+    });
 }
 
 void TFsetup::moveCategory(bool up)
@@ -406,16 +405,9 @@ void TFsetup::moveCategory(bool up)
     const qint64 id = currentCategoryId();
     if (id < 0)
         return;
-    const qint64 nameDay = SelectedCategoryId(CBnevnap_kategoria);
-    const qint64 programRun = SelectedCategoryId(CBfuttatas_kategoria);
-    try {
-        if (!MoveCategory(m_dm, id, up))
-            return;
-        fillCategoryGrid(id);
-        refillCategoryCombos(nameDay, programRun);
-    } catch (const ZirpaError& error) {
-        ShowErrorBox(error.message());
-    }
+    changeCategories([this, id, up]() -> std::optional<qint64> {
+        return MoveCategory(m_dm, id, up) ? std::optional(id) : std::nullopt;
+    });
 }
 
 void TFsetup::validateHours()

@@ -106,6 +106,9 @@ private:
     void fillCategoryGrid(qint64 selectId);
     // Both category combos rebuilt, each keeping the category it showed.
     void refillCategoryCombos(qint64 nameDayId, qint64 programRunId);
+    // Runs a category command; the id it gives (-1 for none) is selected in
+    // the grid, the combos keep theirs; nothing when it changed nothing.
+    void changeCategories(const std::function<std::optional<qint64>()>& change);
     void validateHours();
     void SBokClick();
     void endVisit();

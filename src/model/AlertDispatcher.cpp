@@ -14,7 +14,10 @@ void AlertDispatcher::RefreshNextAlert()
 
 void AlertDispatcher::Timer1Timer()
 {
-    if (m_nextAlertMoment == 0 || AlertNow() < m_nextAlertMoment)
+    // AlertNow differs from Now by an hour at most, after a fall-back: an
+    // alert further away needs no look at the time zone.
+    if (m_nextAlertMoment == 0 || Now() + 1.0 / 24 < m_nextAlertMoment ||
+        AlertNow() < m_nextAlertMoment)
         return;
     DueTodo due;
     try {

@@ -114,13 +114,18 @@ bool SwitchAlertOff(TDM& dm, qint64 id)
         return false;
     if (t.value(QStringLiteral("alert_tip")).toInt() > 0) {
         t.edit();
-        t.setValue(QStringLiteral("alert_tip"), 0);
-        t.setValue(QStringLiteral("alert_elotte"), QVariant());
-        t.setValue(QStringLiteral("alert_ido"), QVariant());
-        t.setValue(QStringLiteral("alert_next"), QVariant());
-        t.setValue(QStringLiteral("alert_volt"), false);
-        t.setValue(QStringLiteral("alert_nappalelotte"), 1);
+        ClearAlertRule(t);
         t.post();
     }
     return true;
+}
+
+void ClearAlertRule(TableCursor& todo)
+{
+    todo.setValue(QStringLiteral("alert_tip"), 0);
+    todo.setValue(QStringLiteral("alert_elotte"), QVariant());
+    todo.setValue(QStringLiteral("alert_ido"), QVariant());
+    todo.setValue(QStringLiteral("alert_next"), QVariant());
+    todo.setValue(QStringLiteral("alert_volt"), false);
+    todo.setValue(QStringLiteral("alert_nappalelotte"), 1);
 }

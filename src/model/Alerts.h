@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class TableCursor;
 class TDM;
 
 // When the first alert of a to-do comes (todo.alert_tip).
@@ -42,3 +43,5 @@ struct DueTodo
 
 // Clears the alert rule of a to-do when it has one. False when the row is gone.
 bool SwitchAlertOff(TDM& dm, qint64 id);
+// Sets the alert fields of the row being edited to "no alert"; the caller posts.
+void ClearAlertRule(TableCursor& todo);

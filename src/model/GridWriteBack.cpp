@@ -58,12 +58,7 @@ qint64 PostAppointment(TDM& dm, const AppointmentPost& a)
                              stored.alert_elotte, stored.alert_nappalelotte, stored.alert_ido);
         t.setValue(QStringLiteral("alert_next"), orNull(next));
     } else if (!a.alarmEnabled && !a.done && alertTip > 0) {
-        t.setValue(QStringLiteral("alert_tip"), 0);
-        t.setValue(QStringLiteral("alert_elotte"), QVariant());
-        t.setValue(QStringLiteral("alert_ido"), QVariant());
-        t.setValue(QStringLiteral("alert_next"), QVariant());
-        t.setValue(QStringLiteral("alert_volt"), false);
-        t.setValue(QStringLiteral("alert_nappalelotte"), 1);
+        ClearAlertRule(t);
     }
     t.post();
     const qint64 id = found ? a.todoId : t.lastInsertId();

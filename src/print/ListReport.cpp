@@ -112,17 +112,9 @@ QColor markColour(DeadlineMark mark)
 } // namespace
 
 QVector<ListReportRow> ListReport::ReadRows(Database& db, const ListQueryText& query, int when,
-                                            const std::function<bool(int, int)>& progress)
+                                            const std::function<bool(int)>& progress)
 {
     QVector<ListReportRow> rows;
-    Query count(db);
-    count.setSql(query.summaryStatement());
-    for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
-        count.setParam(it.key(), it.value());
-    count.open();
-    const int total = count.value(QStringLiteral("c")).toInt();
-    count.close();
-
     Query q(db);
     q.setSql(query.statement());
     for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
@@ -153,7 +145,7 @@ QVector<ListReportRow> ListReport::ReadRows(Database& db, const ListQueryText& q
             row.mark = DeadlineMarkOf(OptionalMoment(q.valueAt(datumIg)),
                                       OptionalMoment(q.valueAt(idoIg)), now, when);
         rows.append(row);
-        if (progress && rows.size() % 500 == 0 && !progress(int(rows.size()), total))
+        if (progress && rows.size() % 500 == 0 && !progress(int(rows.size())))
             break;
     }
     return rows;

@@ -33,10 +33,10 @@ struct ListReportRow
 class ListReport : public PrintDocument
 {
 public:
-    // Reads every row of the list statement; progress(done, total) returning
+    // Reads every row of the list statement; progress(rows read) returning
     // false stops the reading, and the report then holds the rows read.
     static QVector<ListReportRow> ReadRows(Database& db, const ListQueryText& query, int when,
-                                           const std::function<bool(int, int)>& progress = {});
+                                           const std::function<bool(int)>& progress = {});
 
     ListReport(QVector<ListReportRow> rows, QString subtitle);
 
