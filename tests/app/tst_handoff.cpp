@@ -164,7 +164,9 @@ private slots:
         later.setProcessEnvironment(env);
         later.start(QStringLiteral(ZIRPA_EXECUTABLE), arguments);
         QVERIFY(handOffs.wait(15000));
-        QVERIFY(later.waitForFinished(15000));
+        // The spy's event loop may already have seen the later start end.
+        if (later.state() != QProcess::NotRunning)
+            QVERIFY(later.waitForFinished(15000));
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
         QCOMPARE(later.exitCode(), 0);
         QCOMPARE(handOffs.count(), 1);
