@@ -31,6 +31,7 @@
 #include "views/TodoListModel.h"
 #include "views/ViewPopupMenu.h"
 #include "model/Alerts.h"
+#include "model/ApplicationLog.h"
 #include "model/GridWriteBack.h"
 #include "model/ViewMenuRules.h"
 #include "model/TodoCommands.h"
@@ -116,6 +117,12 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     m_dm.writers.setErrorReport([](const ZirpaError& error) { ShowErrorBox(error.message()); });
     m_alerts.runProgram = [](const QString& run) { return RunProgramOrFile(run); };
     uri1.OnUriCall = [this](const ParsedLink& link) { uri1UriCall(link); };
+    SajatAppMon1.ListenCreate = true;
+    SajatAppMon1.ListenDestroy = true;
+    SajatAppMon1.OnAppChange = [this](const QString& uzenet, const QString& title, int,
+                                      qint64, qint64 ablakid) {
+        SajatAppMon1AppChange(uzenet, title, ablakid);
+    };
     m_alerts.reportLaunchFailure = [](const QString& run) {
         ShowWarningBox(ConstText(u"SXZirpaUnableOpen", {run}));
     };
@@ -218,6 +225,28 @@ void TForm1::runStartSequence()
         listView->setStatusBarsVisible(statusBars);
         calendarView->setStatusBarVisible(statusBars);
         calendarView->ApplyWorkingHours();
+        ApplyApplicationLog();
+    });
+}
+
+void TForm1::ApplyApplicationLog()
+{
+    SajatAppMon1.setActive(ReadBool(m_dm, SettingKey::applog) && TSajatAppMon::Available());
+}
+
+void TForm1::SajatAppMon1AppChange(const QString& uzenet, const QString& title, qint64 ablakid)
+{
+    // Waits while the settings dialog's transaction is open, like every writer.
+    m_dm.writers.run([this, event = ApplicationLogEvent{uzenet, title, ablakid}] {
+        if (m_databaseClosed)
+            return;
+        try {
+            LogApplicationEvent(m_dm, event);
+        } catch (const ZirpaError&) {
+            return; // this event is not logged; the next one is tried afresh
+        }
+        if (isVisible() && !m_hiddenInTray && filterPanel->CHBszur_elintezve1->isChecked())
+            RefreshCurrentView();
     });
 }
 
@@ -643,7 +672,7 @@ void TForm1::ApplySavedSettings()
         const bool statusBars = ReadBool(m_dm, SettingKey::statusbar);
         listView->setStatusBarsVisible(statusBars);
         calendarView->setStatusBarVisible(statusBars);
-        // The application log follows setting applog once it exists.
+        ApplyApplicationLog();
     });
     // An autostart entry that cannot be written is reported; the rest goes on.
     RunShowingErrors([this] { ApplyAutorun(ReadBool(m_dm, SettingKey::autorun)); });
@@ -776,6 +805,7 @@ void TForm1::closeDatabase() noexcept
     if (m_databaseClosed)
         return;
     m_databaseClosed = true;
+    SajatAppMon1.setActive(false);
     m_dm.closeMain();
 }
 

@@ -3,6 +3,7 @@
 #include "common/DateTimeValue.h"
 #include "dialogs/TFtodo_varazslo.h"
 #include "integration/TFrissit.h"
+#include "integration/TSajatAppMon.h"
 #include "integration/Turi.h"
 #include "model/AlertDispatcher.h"
 
@@ -97,6 +98,10 @@ public:
     void receiveHandOff(const QString& text);
     // A zirpa: link's to-do: checked, imported once, and the outcome shown.
     void uri1UriCall(const ParsedLink& link);
+    // Another program's window started or closed: logged as a done to-do.
+    void SajatAppMon1AppChange(const QString& uzenet, const QString& title, qint64 ablakid);
+    // The application log on when setting applog is and the desktop allows it.
+    void ApplyApplicationLog();
     // The desktop session ends (commit request, SIGTERM): the diary is flushed and
     // closed, and closing is never refused from then on.
     void endSession();
@@ -134,6 +139,7 @@ public:
 
     TFrissit Frissit1;
     Turi uri1;
+    TSajatAppMon SajatAppMon1;
 
     // A splitter request for the filter panel's width: 100 pixels or less
     // collapses it to 8, anything more opens it fully.

@@ -92,6 +92,8 @@ constexpr BuiltinText kTexts[] = {
     {"SXZirpaAnnually", "évente"},
     {"SXZirpaAnyday", "bármikor"},
     {"SXZirpaApplicationTitle", "ZIRPA Határidőnapló"},
+    {"SXZirpaAppLogNeedsX11", "A programok naplózása csak X11-munkamenetben működik: ez az asztal "
+                              "(Wayland) nem árulja el más programok ablakait."},
     {"SXZirpaAtMoment", "Teendő időpontjában"},
     {"SXZirpaCategory", "Kategória:"},
     {"SXZirpaCategoryExists",

@@ -10,6 +10,7 @@
 #include "common/ui/WindowUtil.h"
 #include "dialogs/CategoryCombo.h"
 #include "dialogs/TFujkat.h"
+#include "integration/TSajatAppMon.h"
 #include "model/Categories.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
@@ -229,13 +230,16 @@ QWidget* TFsetup::buildOtherPage()
     Lnevnap_kategoria->setBuddy(CBnevnap_kategoria);
     Lfuttatas_kategoria->setBuddy(CBfuttatas_kategoria);
     CHBapplog = Named(new QCheckBox(page), QStringLiteral("CHBapplog"));
+    LapplogUnavailable = Named(new QLabel(page), QStringLiteral("LapplogUnavailable"));
+    LapplogUnavailable->setWordWrap(true);
     grid->addWidget(Lnevnap_kategoria, 0, 0);
     grid->addWidget(CBnevnap_kategoria, 0, 1);
     grid->addWidget(Lfuttatas_kategoria, 1, 0);
     grid->addWidget(CBfuttatas_kategoria, 1, 1);
     grid->addWidget(CHBapplog, 2, 0, 1, 2);
+    grid->addWidget(LapplogUnavailable, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
     return page;
 }
 
@@ -282,6 +286,12 @@ void TFsetup::loadControls()
                       ReadIntOrFallback(m_dm, SettingKey::futtatas_kategoria));
     CHBstatusbar->setChecked(ReadBool(m_dm, SettingKey::statusbar));
     CHBapplog->setChecked(ReadBool(m_dm, SettingKey::applog));
+    { // it can always be switched off, but on only where it can work
+        const bool available =
+            applicationLogAvailable ? applicationLogAvailable() : TSajatAppMon::Available();
+        CHBapplog->setEnabled(available || CHBapplog->isChecked());
+        LapplogUnavailable->setVisible(!available);
+    }
     Emunkaido_start->setText(QString::number(ReadInt(m_dm, SettingKey::munkaido_start)));
     Emunkaido_end->setText(QString::number(ReadInt(m_dm, SettingKey::munkaido_end)));
     CBnezet_inditas->setCurrentIndex(
@@ -588,6 +598,7 @@ void TFsetup::retranslate()
         textOf("CHBapplog.Caption", "Programok elindításának és bezárásának naplózása"));
     CHBapplog->setToolTip(textOf("CHBapplog.Hint", "Külső programok indításának\nés bezárásának "
                                                    "naplózása\naz elintézett teendők közé"));
+    LapplogUnavailable->setText(ConstText(u"SXZirpaAppLogNeedsX11"));
     for (QComboBox* combo : {CBnevnap_kategoria, CBfuttatas_kategoria}) {
         if (combo->count() > 0)
             combo->setItemText(0, ConstText(u"SXZirpaNotGiven"));

@@ -80,6 +80,10 @@ public:
     QLabel* Lfuttatas_kategoria = nullptr;
     QComboBox* CBfuttatas_kategoria = nullptr;
     QCheckBox* CHBapplog = nullptr;
+    // Says why the log cannot be switched on where the desktop hides other windows.
+    QLabel* LapplogUnavailable = nullptr;
+    // Whether the desktop tells other programs' windows (an X11 session).
+    std::function<bool()> applicationLogAvailable;
 
     TGomb* SBok = nullptr;
     QToolButton* SBsugo = nullptr;

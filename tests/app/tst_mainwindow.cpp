@@ -5,6 +5,7 @@
 #include "common/TextConstants.h"
 #include "common/ui/TGomb.h"
 #include "dialogs/TFalert.h"
+#include "storage/Query.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 #include "storage/WriterQueue.h"
@@ -707,6 +708,34 @@ private slots:
         }
         QVERIFY(w.form->Timer1->isActive());
         QCOMPARE(alerted, QList<qint64>{id});
+    }
+
+    // A logged window waits for the settings dialog's transaction like every
+    // other writer, and the list of done to-dos shows it when it comes.
+    void loggedWindowWaitsForALongTransaction()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        w.form->filterPanel->CHBszur_elintezve1->setChecked(true);
+        const int listed = w.form->listView->rowCount();
+        const auto logged = [&w] {
+            Query q(w.dm.DB);
+            q.setSql("SELECT COUNT(*) AS c FROM todo WHERE ablakid=77");
+            q.open();
+            return q.value("c").toInt();
+        };
+        {
+            LongTransaction visit(w.dm.DB, w.dm.writers);
+            w.form->SajatAppMon1.notify(TSajatAppMon::WindowCreated, 77, QStringLiteral("Jegyzettömb"));
+            QCOMPARE(logged(), 0);
+        }
+        QCOMPARE(logged(), 1);
+        QCOMPARE(w.form->listView->rowCount(), listed + 1);
+        clock.advanceMinutes(45);
+        w.form->SajatAppMon1.notify(TSajatAppMon::WindowDestroyed, 77);
+        QCOMPARE(logged(), 2);
+        QCOMPARE(w.form->listView->rowCount(), listed + 2);
     }
 
     void splitterRule()

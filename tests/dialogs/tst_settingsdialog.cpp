@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,6 +110,8 @@ private slots:
     void categoryOrderAndNames();
     void hoursRule_data();
     void hoursRule();
+    void applicationLogOnlyWhereItWorks_data();
+    void applicationLogOnlyWhereItWorks();
 };
 
 void TestSettingsDialog::cancelLeavesNoTrace()
@@ -287,6 +290,32 @@ void TestSettingsDialog::hoursRule()
     // Letters are not taken, and at most two characters are.
     QTest::keyClicks(f.setup->Emunkaido_start, "x1");
     QCOMPARE(f.setup->Emunkaido_start->text(), (start + QStringLiteral("1")).left(2));
+    f.setup->reject();
+}
+
+void TestSettingsDialog::applicationLogOnlyWhereItWorks_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("canSwitch");
+    QTest::newRow("X11 desktop") << true << false << true;
+    QTest::newRow("Wayland, off: cannot be switched on") << false << false << false;
+    QTest::newRow("Wayland, on: can still be switched off") << false << true << true;
+}
+
+void TestSettingsDialog::applicationLogOnlyWhereItWorks()
+{
+    QFETCH(bool, available);
+    QFETCH(bool, stored);
+    QFETCH(bool, canSwitch);
+    SetupFixture f;
+    WriteSetting(f.dm, SettingKey::applog, stored);
+    f.setup->applicationLogAvailable = [available] { return available; };
+    QVERIFY(f.setup->beginVisit());
+    QCOMPARE(f.setup->CHBapplog->isEnabled(), canSwitch);
+    QCOMPARE(!f.setup->LapplogUnavailable->isHidden(), !available);
+    QCOMPARE(f.setup->LapplogUnavailable->text(), ConstText(u"SXZirpaAppLogNeedsX11"));
+    QVERIFY(f.setup->LapplogUnavailable->text().contains(QStringLiteral("Wayland")));
     f.setup->reject();
 }
 
