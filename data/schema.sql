@@ -87,6 +87,10 @@ INSERT INTO setup (nev, tipus, v_integer) VALUES ('munkaido_end', 'integer', 16)
 INSERT INTO setup (nev, tipus, v_integer) VALUES ('nezet_inditas', 'integer', 0);
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('mutat_barmikor', 'logical', 0);
 INSERT INTO setup (nev, tipus, v_logical) VALUES ('mutat_alert_heti', 'logical', 0);
+-- Desktop notifications, one window for alerts due together, Hungarian holidays.
+INSERT INTO setup (nev, tipus, v_logical) VALUES ('asztali_ertesites', 'logical', 1);
+INSERT INTO setup (nev, tipus, v_logical) VALUES ('elmaradt_osszesito', 'logical', 1);
+INSERT INTO setup (nev, tipus, v_logical) VALUES ('unnepnapok', 'logical', 1);
 -- 0: the first start takes the language from defaults.ini.
 INSERT INTO setup (nev, tipus, v_integer) VALUES ('lang', 'integer', 0);
 INSERT INTO setup (nev, tipus, v_integer) VALUES ('reg_ver', 'integer', 220);

@@ -7,8 +7,11 @@
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
 #include "common/ui/Pictures.h"
+#include "dialogs/MissedAlertsWindow.h"
 #include "dialogs/TFalert.h"
 #include "dialogs/TFtodo_varazslo.h"
+#include "integration/DesktopNotifier.h"
+#include "integration/ResumeWatcher.h"
 #include "storage/Database.h"
 #include "storage/TDM.h"
 
@@ -92,6 +95,8 @@ int RunZirpa(QApplication& app)
         return kExitDiaryUnusable;
     TFtodo_varazslo wizard(dm);
     form.setWizard(&wizard);
+    // Declared before the windows that keep a pointer to it.
+    DesktopNotifier notifier(dm);
     TFalert alert(dm);
     alert.afterAnswer = [&form](qint64 selectId) {
         form.RefreshNextAlert();
@@ -100,6 +105,15 @@ int RunZirpa(QApplication& app)
     };
     alert.visibilityChanged = [&form](bool shown) { form.setAlertWindowVisible(shown); };
     form.setAlertHandler([&alert](qint64 id) { alert.showModalFor(id); });
+    alert.setNotifier(&notifier);
+    MissedAlertsWindow missed(dm);
+    missed.setNotifier(&notifier);
+    missed.afterAnswer = alert.afterAnswer;
+    missed.visibilityChanged = alert.visibilityChanged;
+    form.setMissedAlertsHandler([&missed](const QVector<qint64>& ids) { missed.showModalFor(ids); });
+    form.setAlertWithdrawal([&alert] { alert.withdraw(); });
+    ResumeWatcher resumeWatcher;
+    QObject::connect(&resumeWatcher, &ResumeWatcher::resumed, &form, &TForm1::noticeClockJump);
     form.runStartSequence();
 
     QObject::connect(&channel, &HandOffChannel::handOffReceived, &form, &TForm1::receiveHandOff);

@@ -30,9 +30,11 @@
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
 #include "views/ViewPopupMenu.h"
+#include "dialogs/HolidayCalendarMarks.h"
 #include "model/Alerts.h"
 #include "model/ApplicationLog.h"
 #include "model/GridWriteBack.h"
+#include "model/Holidays.h"
 #include "model/ViewMenuRules.h"
 #include "model/TodoCommands.h"
 #include "model/TodoRecord.h"
@@ -135,6 +137,7 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     });
 
     connect(filterPanel, &FilterPanel::filtersChanged, this, &TForm1::RefreshCurrentView);
+    new HolidayCalendarMarks(filterPanel->DTP, [this] { return HolidaysInForce(m_dm); });
     connect(filterPanel, &FilterPanel::dateClicked, this, &TForm1::RefreshCurrentView);
     connect(listView, &ListView::currentRowChanged, this, &TForm1::UpdateToolbarState);
     connect(PCnezet, &QTabWidget::currentChanged, this, &TForm1::viewSwitched);
@@ -692,7 +695,8 @@ void TForm1::SBprintClick()
     if (!listPageActive()) {
         calendarView->finishTextEdit();
         const SchedulerGrid& grid = *calendarView->JvTFDays1;
-        const GridPrint print(grid.columns(), grid.appointments(), grid.granularity());
+        const GridPrint print(grid.columns(), grid.appointments(), grid.granularity(),
+                              grid.holidays());
         ShowPrintPreview(print, kPreviewHelpTopic, nullptr, this);
         return;
     }

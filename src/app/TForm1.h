@@ -83,6 +83,19 @@ public:
     {
         m_alerts.showAlert = std::move(handler);
     }
+    // The one window for several alerts due at once.
+    void setMissedAlertsHandler(std::function<void(const QVector<qint64>&)> handler)
+    {
+        m_alerts.showMissedAlerts = std::move(handler);
+    }
+    // Closes the alert window unanswered, so that the alerts due together
+    // after a wake-up are listed in one window.
+    void setAlertWithdrawal(std::function<void()> withdraw)
+    {
+        m_alerts.withdrawAlert = std::move(withdraw);
+    }
+    // The computer woke up or the clock jumped.
+    void noticeClockJump() { m_alerts.noticeClockJump(); }
 
     // The alert window is shown or hidden: while it is shown the tray icon
     // neither restores the window nor offers its menu.

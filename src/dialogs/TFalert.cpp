@@ -11,12 +11,10 @@
 #include "common/ui/Pictures.h"
 #include "common/ui/TGomb.h"
 #include "common/ui/WindowUtil.h"
+#include "integration/DesktopNotifier.h"
 #include "integration/TRecPlay.h"
+#include "model/AlertAnswers.h"
 #include "model/AlertChoices.h"
-#include "model/Completion.h"
-#include "model/TodoRecord.h"
-#include "model/WhenText.h"
-#include "storage/Query.h"
 #include "storage/Settings.h"
 #include "storage/TDM.h"
 
@@ -230,30 +228,21 @@ void TFalert::FormShow()
     bool sounds = true;
     try {
         sounds = ReadBool(m_dm, SettingKey::hangok);
-        TableCursor& t = m_dm.Ttodoalert;
-        t.open();
-        if (t.locate(QStringLiteral("id"), m_todoId)) {
-            const TodoRecord todo = ReadTodoRecord(t);
-            m_kind = todo.kindValue();
-            Lmikor->setText(WhenText(m_kind, todo.datum_tol, todo.ido_tol, todo.datum_ig)
-                                .value_or(QString()));
-            Lugyintezo->setText(todo.ugyintezo.value_or(QString()));
-            if (todo.kategoria && *todo.kategoria >= 0) {
-                Query q1(m_dm.DB);
-                q1.setSql(QStringLiteral("SELECT nev FROM kategoria WHERE id=:id"));
-                q1.setParam(QStringLiteral("id"), *todo.kategoria);
-                q1.open();
-                if (!q1.eof())
-                    Lkategoria->setText(q1.value(QStringLiteral("nev")).toString());
-            }
-            Lleiras->setText(todo.leiras.value_or(QString()));
-            m_deadline = AlertDeadline(todo.datum_ig, todo.ido_ig);
-            if (sounds)
-                RecPlay1->LoadSound(todo.hang.value_or(QByteArray()));
-        }
-        t.close();
     } catch (const ZirpaError&) {
-        m_dm.Ttodoalert.close(); // an unreadable row leaves its labels empty
+        sounds = true; // the setting's default: an alert is heard
+    }
+    const AlertedTodo todo = ReadAlertedTodo(m_dm, m_todoId, sounds);
+    if (todo.found) {
+        m_kind = todo.kind;
+        Lmikor->setText(todo.whenText);
+        Lugyintezo->setText(todo.clerk);
+        Lkategoria->setText(todo.categoryText);
+        Lleiras->setText(todo.description);
+        m_deadline = todo.deadline;
+        if (sounds)
+            RecPlay1->LoadSound(todo.sound);
+        if (m_notifier)
+            m_notifier->notifyAlert(m_todoId, todo.whenText, todo.description);
     }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -279,13 +268,10 @@ void TFalert::SBelintezveClick()
 {
     qint64 newId = -1;
     try {
-        m_dm.Ttodo.open();
-        if (m_dm.Ttodo.locate(QStringLiteral("id"), m_todoId))
-            newId = CompleteTodo(m_dm).newId;
+        newId = AnswerAlertDone(m_dm, m_todoId);
     } catch (const ZirpaError&) {
         newId = -1;
     }
-    m_dm.Ttodo.close();
     finish(newId);
 }
 
@@ -325,28 +311,55 @@ void TFalert::SBnincsmegelintezveClick()
 void TFalert::RGClick(int index)
 {
     try {
-        TableCursor& t = m_dm.Ttodoalert;
-        t.open();
-        if (t.locate(QStringLiteral("id"), m_todoId)) {
-            const auto moment = AlertChoiceMoment(index, m_deadline, NowZoned());
-            t.edit();
-            t.setValue(QStringLiteral("alert_next"), moment ? QVariant(*moment) : QVariant());
-            t.setValue(QStringLiteral("alert_volt"), true);
-            t.post();
-        }
+        AnswerAlertLater(m_dm, m_todoId, index, m_deadline, NowZoned());
     } catch (const ZirpaError&) {
-        m_dm.Ttodoalert.cancel();
+        // Not stored: the to-do stays due and comes again.
     }
-    m_dm.Ttodoalert.close();
     finish(-1);
 }
 
 void TFalert::finish(qint64 selectId)
 {
     m_answered = true;
+    if (m_notifier)
+        m_notifier->closeAlert(m_todoId);
     if (afterAnswer)
         afterAnswer(selectId);
     accept();
+}
+
+void TFalert::setNotifier(DesktopNotifier* notifier)
+{
+    if (m_notifier)
+        disconnect(m_notifier, nullptr, this, nullptr);
+    m_notifier = notifier;
+    if (!m_notifier)
+        return;
+    connect(m_notifier, &DesktopNotifier::alertCompleted, this, &TFalert::answeredInNotification);
+    connect(m_notifier, &DesktopNotifier::openRequested, this, &TFalert::bringForward);
+}
+
+void TFalert::answeredInNotification(qint64 todoId, qint64 newId)
+{
+    // The notification did what "Már elintézve" does: only the window is left.
+    if (isVisible() && !m_answered && todoId == m_todoId)
+        finish(newId);
+}
+
+void TFalert::bringForward(qint64 todoId)
+{
+    if (!isVisible() || todoId != m_todoId)
+        return;
+    raise();
+    activateWindow();
+}
+
+void TFalert::withdraw()
+{
+    if (!isVisible() || m_answered)
+        return;
+    m_answered = true; // lets the window close
+    QDialog::done(QDialog::Rejected);
 }
 
 void TFalert::reject()

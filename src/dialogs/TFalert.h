@@ -12,6 +12,7 @@ class QGridLayout;
 class QLabel;
 class QSoundEffect;
 class QToolButton;
+class DesktopNotifier;
 class TDM;
 class TGomb;
 class TRecPlay;
@@ -30,6 +31,12 @@ public:
     // Shows the window for the to-do and returns once it is answered.
     void showModalFor(qint64 todoId);
     void setTodoId(qint64 id) { m_todoId = id; }
+    [[nodiscard]] qint64 todoId() const { return m_todoId; }
+    // The desktop notification that shows each alert too; null for none.
+    void setNotifier(DesktopNotifier* notifier);
+    // Closes the window without an answer: the to-do stays due and is shown
+    // again, in the window that lists the alerts due together.
+    void withdraw();
 
     // Called after an answer changed the diary; the id is the row to select
     // in the list (the new occurrence after "Már elintézve"), or -1.
@@ -77,6 +84,8 @@ private:
     void RGClick(int index);
     void playSound();
     void finish(qint64 selectId);
+    void answeredInNotification(qint64 todoId, qint64 newId);
+    void bringForward(qint64 todoId);
 
     TDM& m_dm;
     qint64 m_todoId = -1;
@@ -85,4 +94,5 @@ private:
     bool m_answered = false;
     QSoundEffect* m_defaultSound = nullptr;
     QGridLayout* m_choiceLayout = nullptr;
+    DesktopNotifier* m_notifier = nullptr;
 };

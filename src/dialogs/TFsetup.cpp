@@ -109,6 +109,8 @@ QWidget* TFsetup::buildProgramPage()
     CHBkilepes_kerdes = checkBox("CHBkilepes_kerdes", page, column);
     CHBcsak_lekicsinyites = checkBox("CHBcsak_lekicsinyites", page, column);
     CHBhint = checkBox("CHBhint", page, column);
+    CHBasztali_ertesites = checkBox("CHBasztali_ertesites", page, column);
+    CHBelmaradt_osszesito = checkBox("CHBelmaradt_osszesito", page, column);
     column->addStretch(1);
     return page;
 }
@@ -201,8 +203,10 @@ QWidget* TFsetup::buildViewPage()
     CHBmutat_alert_heti = Named(new QCheckBox(page), QStringLiteral("CHBmutat_alert_heti"));
     grid->addWidget(CHBmutat_barmikor, 5, 0, 1, 3);
     grid->addWidget(CHBmutat_alert_heti, 6, 0, 1, 3);
+    CHBunnepnapok = Named(new QCheckBox(page), QStringLiteral("CHBunnepnapok"));
+    grid->addWidget(CHBunnepnapok, 7, 0, 1, 3);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(8, 1);
 
     connect(Emunkaido_start, &QLineEdit::textChanged, this, &TFsetup::validateHours);
     connect(Emunkaido_end, &QLineEdit::textChanged, this, &TFsetup::validateHours);
@@ -298,6 +302,9 @@ void TFsetup::loadControls()
         std::clamp(ReadInt(m_dm, SettingKey::nezet_inditas), 0, CBnezet_inditas->count() - 1));
     CHBmutat_barmikor->setChecked(ReadBool(m_dm, SettingKey::mutat_barmikor));
     CHBmutat_alert_heti->setChecked(ReadBool(m_dm, SettingKey::mutat_alert_heti));
+    CHBasztali_ertesites->setChecked(ReadBool(m_dm, SettingKey::asztali_ertesites));
+    CHBelmaradt_osszesito->setChecked(ReadBool(m_dm, SettingKey::elmaradt_osszesito));
+    CHBunnepnapok->setChecked(ReadBool(m_dm, SettingKey::unnepnapok));
     fillLanguages();
 }
 
@@ -456,6 +463,9 @@ void TFsetup::SBokClick()
         WriteSetting(m_dm, SettingKey::nezet_inditas, CBnezet_inditas->currentIndex());
         WriteSetting(m_dm, SettingKey::mutat_barmikor, CHBmutat_barmikor->isChecked());
         WriteSetting(m_dm, SettingKey::mutat_alert_heti, CHBmutat_alert_heti->isChecked());
+        WriteSetting(m_dm, SettingKey::asztali_ertesites, CHBasztali_ertesites->isChecked());
+        WriteSetting(m_dm, SettingKey::elmaradt_osszesito, CHBelmaradt_osszesito->isChecked());
+        WriteSetting(m_dm, SettingKey::unnepnapok, CHBunnepnapok->isChecked());
         WriteSetting(m_dm, SettingKey::lang, CBlang->currentData().toInt());
         m_visit->commit();
     } catch (const ZirpaError& error) {
@@ -585,6 +595,23 @@ void TFsetup::retranslate()
         "heti nézetben is jelenljen meg egy kis harang a teendőnél,\nami jelzi, hogy be van "
         "állítva a teendőhöz figyelmeztető üzenet\n(ezáltal kevesebb hely marad a teendő "
         "szövegének megjelenítésére)"));
+    CHBunnepnapok->setText(
+        textOf("CHBunnepnapok.Caption", "Magyar ünnepnapok és áthelyezett munkanapok jelölése"));
+    CHBunnepnapok->setToolTip(textOf(
+        "CHBunnepnapok.Hint", "a napi és heti nézetben, a nyomtatásban és a varázsló naptárában\n"
+                              "az ünnepnapok és pihenőnapok kiemelve, a nevükkel jelennek meg"));
+    CHBasztali_ertesites->setText(
+        textOf("CHBasztali_ertesites.Caption", "Asztali értesítés is a figyelmeztetéskor"));
+    CHBasztali_ertesites->setToolTip(
+        textOf("CHBasztali_ertesites.Hint",
+               "a figyelmeztető ablak mellett az asztal értesítése is megjelenik,\n"
+               "ahonnan a teendő elintézhető, vagy az ablak előhozható"));
+    CHBelmaradt_osszesito->setText(textOf("CHBelmaradt_osszesito.Caption",
+                                          "Az egyszerre esedékes figyelmeztetések egy ablakban"));
+    CHBelmaradt_osszesito->setToolTip(
+        textOf("CHBelmaradt_osszesito.Hint",
+               "ha egyszerre több figyelmeztetés esedékes (például indításkor\n"
+               "vagy alvó állapotból ébredéskor), egyetlen ablak sorolja fel mindet"));
 
     Lnevnap_kategoria->setText(textOf("Lnevnap_kategoria.Caption", "Névnapok kategóriája:"));
     CBnevnap_kategoria->setToolTip(textOf("CBnevnap_kategoria.Hint",

@@ -53,6 +53,8 @@ public:
     QCheckBox* CHBkilepes_kerdes = nullptr;
     QCheckBox* CHBcsak_lekicsinyites = nullptr;
     QCheckBox* CHBhint = nullptr;
+    QCheckBox* CHBasztali_ertesites = nullptr;
+    QCheckBox* CHBelmaradt_osszesito = nullptr;
     // "Kategóriák"
     QTableWidget* DBGkategoria = nullptr;
     TGomb* SBkat_uj = nullptr;
@@ -74,6 +76,7 @@ public:
     QComboBox* CBnezet_inditas = nullptr;
     QCheckBox* CHBmutat_barmikor = nullptr;
     QCheckBox* CHBmutat_alert_heti = nullptr;
+    QCheckBox* CHBunnepnapok = nullptr;
     // "Egyéb"
     QLabel* Lnevnap_kategoria = nullptr;
     QComboBox* CBnevnap_kategoria = nullptr;

@@ -1,4 +1,5 @@
 // The to-do wizard's pages: controls, captions and hints.
+#include "dialogs/HolidayCalendarMarks.h"
 #include "dialogs/PanelBesideOption.h"
 #include "dialogs/TFtodo_varazslo.h"
 
@@ -7,6 +8,7 @@
 #include "common/ui/Pictures.h"
 #include "common/ui/WindowUtil.h"
 #include "integration/TRecPlay.h"
+#include "model/Holidays.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -260,6 +262,7 @@ QWidget* TFtodo_varazslo::buildPage3()
     DTP = Named(new QCalendarWidget(once), QStringLiteral("DTP"));
     DTP->setFirstDayOfWeek(Qt::Monday);
     DTP->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    new HolidayCalendarMarks(DTP, [this] { return HolidaysInForce(m_dm); });
     (new QVBoxLayout(once))->addWidget(DTP);
     auto* recurring = Named(new QWidget, QStringLiteral("TabSheet2"));
     auto* recurringLayout = new QHBoxLayout(recurring);
@@ -337,6 +340,7 @@ QWidget* TFtodo_varazslo::buildPage3()
         c->setFirstDayOfWeek(Qt::Monday);
         c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        new HolidayCalendarMarks(c, [this] { return HolidaysInForce(m_dm); });
     }
     onceGrid->addWidget(Named(new QLabel(once2), QStringLiteral("LDTPtol")), 0, 0);
     onceGrid->addWidget(Named(new QLabel(once2), QStringLiteral("LDTPig")), 0, 1);

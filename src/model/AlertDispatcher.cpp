@@ -4,8 +4,27 @@
 #include "common/ZirpaError.h"
 #include "model/Alerts.h"
 #include "model/Completion.h"
+#include "storage/Query.h"
 #include "storage/ScopedOpen.h"
+#include "storage/Settings.h"
 #include "storage/TDM.h"
+
+namespace {
+
+// Clears a flag when a scope ends, however it ends.
+class FlagUp
+{
+public:
+    explicit FlagUp(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagUp() { m_flag = false; }
+    FlagUp(const FlagUp&) = delete;
+    FlagUp& operator=(const FlagUp&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
 
 void AlertDispatcher::RefreshNextAlert()
 {
@@ -31,12 +50,83 @@ void AlertDispatcher::Timer1Timer()
         dispatchProgramRun(due.id, due.run);
         return;
     }
-    if (due.id == m_shownId && m_nextAlertMoment == m_shownMoment)
+    if (listsTogether()) {
+        QVector<qint64> ids;
+        try {
+            ids = dueOrdinaryAlerts(kMostListed);
+        } catch (const ZirpaError&) {
+            ids.clear(); // the earliest one still comes on its own
+        }
+        if (ids.size() > 1) {
+            showListed(ids);
+            return;
+        }
+    }
+    showSingle(due.id);
+}
+
+void AlertDispatcher::noticeClockJump()
+{
+    RefreshNextAlert();
+    // Whatever is due after the jump is handed on again, the one shown included.
+    m_shownId = -1;
+    if (!m_showingSingle || !withdrawAlert || !listsTogether())
         return;
-    m_shownId = due.id;
+    try {
+        if (dueOrdinaryAlerts(2).size() > 1)
+            withdrawAlert();
+    } catch (const ZirpaError&) {
+        // The window stays; the others follow it one by one.
+    }
+}
+
+bool AlertDispatcher::listsTogether() const
+{
+    if (!showMissedAlerts)
+        return false;
+    try {
+        return ReadBool(m_dm, SettingKey::elmaradt_osszesito);
+    } catch (const ZirpaError&) {
+        return true; // the setting's default
+    }
+}
+
+QVector<qint64> AlertDispatcher::dueOrdinaryAlerts(int most) const
+{
+    // The same bounds as FindDueTodo's: a value outside the calendar is no alert.
+    Query q(m_dm.DB);
+    q.setSql(QStringLiteral(
+        "SELECT id FROM todo WHERE (elintezve IS NULL) AND (alert_next IS NOT NULL) AND "
+        "(alert_next >= :first) AND (alert_next <= :now) AND (run IS NULL OR run = '') "
+        "ORDER BY alert_next, id LIMIT :most"));
+    q.setParam(QStringLiteral("first"), dtv::kFirstDay);
+    q.setParam(QStringLiteral("now"), AlertNow());
+    q.setParam(QStringLiteral("most"), most);
+    q.open();
+    QVector<qint64> ids;
+    for (; !q.eof(); q.next())
+        ids.append(q.value(QStringLiteral("id")).toLongLong());
+    q.close();
+    return ids;
+}
+
+void AlertDispatcher::showSingle(qint64 id)
+{
+    if (id == m_shownId && m_nextAlertMoment == m_shownMoment)
+        return;
+    m_shownId = id;
     m_shownMoment = m_nextAlertMoment;
-    if (showAlert)
-        showAlert(due.id);
+    if (!showAlert)
+        return;
+    const FlagUp showing(m_showingSingle);
+    showAlert(id);
+}
+
+void AlertDispatcher::showListed(const QVector<qint64>& ids)
+{
+    // A to-do left unanswered in the list is due again: nothing is remembered.
+    m_shownId = -1;
+    showMissedAlerts(ids);
 }
 
 void AlertDispatcher::dispatchProgramRun(qint64 id, const QString& run)

@@ -12,6 +12,9 @@ namespace {
 constexpr double kMargin = 10.0;
 constexpr double kTitleHeight = 9.0;
 constexpr double kHeaderHeight = 10.0;
+// With a holiday's name under the date and the weekday.
+constexpr double kNamedHeaderHeight = 14.0;
+const QColor kHolidayTint(255, 225, 225);
 constexpr double kTimeColumnWidth = 14.0;
 // Placement works in whole units; a hundredth of a millimetre is fine enough.
 constexpr int kUnitsPerMm = 100;
@@ -30,9 +33,19 @@ QColor colourOf(const AppointmentRgb& rgb)
 
 } // namespace
 
-GridPrint::GridPrint(QVector<QDate> days, QVector<Appointment> appointments, int granularity)
-    : m_days(std::move(days)), m_appointments(std::move(appointments)), m_layout(granularity)
+GridPrint::GridPrint(QVector<QDate> days, QVector<Appointment> appointments, int granularity,
+                     const HolidayCalendar* holidays)
+    : m_days(std::move(days)), m_appointments(std::move(appointments)), m_layout(granularity),
+      m_holidays(holidays)
 {
+}
+
+QStringList GridPrint::columnTitle(int column) const
+{
+    if (column < 0 || column >= m_days.size())
+        return {};
+    const QDate& day = m_days[column];
+    return DayColumnTitle(day, m_holidays ? m_holidays->dayInfo(day) : HolidayInfo());
 }
 
 int GridPrint::rowsPerPage() const
@@ -62,12 +75,18 @@ void GridPrint::paintPage(QPainter& painter, int page, double pxPerMm) const
 
     const double left = kMargin + kTimeColumnWidth;
     const double right = size.width() - kMargin;
+    const int columns = int(m_days.size());
+    QVector<QStringList> titles;
+    bool named = false;
+    for (int c = 0; c < columns; ++c) {
+        titles << columnTitle(c);
+        named = named || titles.last().size() > 2;
+    }
     const double headerTop = kMargin + kTitleHeight;
-    const double bodyTop = headerTop + kHeaderHeight;
+    const double bodyTop = headerTop + (named ? kNamedHeaderHeight : kHeaderHeight);
     const double bodyHeight = size.height() - kMargin - bodyTop;
     const int rows = rowsPerPage();
     const double rowHeight = bodyHeight / rows;
-    const int columns = int(m_days.size());
     const double columnWidth = (right - left) / columns;
     const int firstRow = page * rows;
     const int lastRow = std::min(m_layout.rowCount(), firstRow + rows); // past the page's last
@@ -77,14 +96,18 @@ void GridPrint::paintPage(QPainter& painter, int page, double pxPerMm) const
     painter.drawText(canvas.rect(kMargin, kMargin, size.width() - 2 * kMargin, kTitleHeight),
                      Qt::AlignHCenter | Qt::AlignTop, titleText());
 
-    // Column titles: the short date over the weekday.
+    // Column titles: the short date over the weekday, and a holiday's name;
+    // a holiday's column is tinted down to the page's last row.
     painter.setFont(canvas.font(9));
     for (int c = 0; c < columns; ++c) {
-        const DateTimeValue day = dtv::fromDate(m_days[c]);
-        painter.drawText(canvas.rect(left + c * columnWidth, headerTop + 0.8, columnWidth, kHeaderHeight),
-                         Qt::AlignHCenter | Qt::AlignTop,
-                         FormatLocalDateTime(QStringLiteral("ddddd"), day) + u'\n' +
-                             FormatLocalDateTime(QStringLiteral("dddd"), day));
+        const bool marked = titles[c].size() > 2; // only with holidays given
+        if (marked && IsDayOff(m_days[c], m_holidays->dayInfo(m_days[c])))
+            canvas.fill(left + c * columnWidth, headerTop, columnWidth,
+                        bodyTop - headerTop + (lastRow - firstRow) * rowHeight, kHolidayTint);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            canvas.rect(left + c * columnWidth, headerTop + 0.8, columnWidth, bodyTop - headerTop),
+            Qt::AlignHCenter | Qt::AlignTop, titles[c].join(u'\n'));
     }
     // Row headers and lines.
     for (int row = firstRow; row <= lastRow; ++row) {

@@ -6,6 +6,7 @@
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
 #include "model/GridWriteBack.h"
+#include "model/Holidays.h"
 #include "model/TodoCommands.h"
 #include "storage/Query.h"
 #include "storage/Settings.h"
@@ -96,6 +97,7 @@ void CalendarView::ShowDayWeekGrid(bool weekView)
     QVector<QDate> columns;
     for (int i = 0; i < days; ++i)
         columns.append(first.addDays(i));
+    JvTFDays1->setHolidays(HolidaysInForce(m_dm)); // setting unnepnapok may have changed
     JvTFDays1->setColumns(columns);
     LoadAppointments(columns.first(), columns.last());
 }

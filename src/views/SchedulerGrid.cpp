@@ -22,6 +22,7 @@
 
 const QColor SchedulerGrid::kWorkingHoursColor(255, 255, 200);
 const QColor SchedulerGrid::kWeekendColor(255, 200, 200);
+const QColor SchedulerGrid::kHolidayTitleColor(180, 0, 0);
 
 namespace {
 
@@ -39,11 +40,6 @@ constexpr int kHiddenNamesInToolTip = 12;
 QColor colorOf(const AppointmentRgb& rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-bool isWeekend(QDate day)
-{
-    return day.dayOfWeek() >= Qt::Saturday;
 }
 
 qint64 dayNumberOf(QDate day)
@@ -119,7 +115,7 @@ void SchedulerGrid::measure()
 {
     const QFontMetrics fm(font());
     m_textRowHeight = std::max(18, fm.height() + 6);
-    m_headerHeight = 2 * fm.height() + 8;
+    m_headerHeight = headerLines() * fm.height() + 8;
     m_timeColumnWidth = fm.horizontalAdvance(QStringLiteral("00:00")) + 14;
     fitRowHeight();
 }
@@ -136,9 +132,34 @@ void SchedulerGrid::fitRowHeight()
     relayout();
 }
 
+int SchedulerGrid::headerLines() const
+{
+    for (int c = 0; c < m_days.size(); ++c) {
+        if (dayInfo(c).isMarked())
+            return 3;
+    }
+    return 2;
+}
+
+HolidayInfo SchedulerGrid::dayInfo(int column) const
+{
+    if (!m_holidays || column < 0 || column >= m_days.size())
+        return {};
+    return m_holidays->dayInfo(m_days[column]);
+}
+
+void SchedulerGrid::setHolidays(const HolidayCalendar* holidays)
+{
+    m_holidays = holidays;
+    measure(); // a holiday's name needs a third title line
+    viewport()->update();
+}
+
 void SchedulerGrid::setColumns(const QVector<QDate>& days)
 {
     m_days = days;
+    if (m_holidays)
+        measure();
     m_column = std::clamp(m_column, 0, std::max(0, int(m_days.size()) - 1));
     relayout();
     viewport()->update();
@@ -666,7 +687,7 @@ void SchedulerGrid::paintCells(QPainter& painter) const
     for (int c = 0; c < m_days.size(); ++c) {
         const int left = columnLeft(c);
         const int width = columnLeft(c + 1) - left;
-        if (isWeekend(m_days[c]))
+        if (IsDayOff(m_days[c], dayInfo(c)))
             painter.fillRect(left, bodyTop(), width, bottom, kWeekendColor);
         else if (bandBottom > bandTop)
             painter.fillRect(left, dayTop + bandTop, width, bandBottom - bandTop,
@@ -800,15 +821,20 @@ void SchedulerGrid::paintHeader(QPainter& painter) const
         font.setBold(m_days[c] == today);
         painter.setFont(font);
         painter.setPen(palette().color(QPalette::ButtonText));
-        const DateTimeValue day = double(dayNumberOf(m_days[c]));
-        const QString title = FormatLocalDateTime(QStringLiteral("ddddd"), day) + u'\n' +
-                              FormatLocalDateTime(QStringLiteral("dddd"), day);
+        const HolidayInfo info = dayInfo(c);
         const QFontMetrics fm(font);
         QStringList lines;
-        for (const QString& line : title.split(u'\n'))
+        for (const QString& line : DayColumnTitle(m_days[c], info))
             lines << fm.elidedText(line, Qt::ElideRight, cell.width() - 4);
-        painter.drawText(cell.adjusted(2, 3, -2, -2), Qt::AlignHCenter | Qt::AlignTop,
-                         lines.join(u'\n'));
+        const QRect text = cell.adjusted(2, 3, -2, -2);
+        painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, lines.mid(0, 2).join(u'\n'));
+        if (lines.size() > 2) {
+            // The holiday's name under the date, in the colour of a day off.
+            if (IsDayOff(m_days[c], info))
+                painter.setPen(kHolidayTitleColor);
+            painter.drawText(text.adjusted(0, 2 * fm.height(), 0, 0),
+                             Qt::AlignHCenter | Qt::AlignTop, lines[2]);
+        }
         painter.setPen(kColumnLine);
         painter.drawLine(left, 0, left, m_headerHeight);
     }

@@ -2,6 +2,7 @@
 
 #include "model/AgendaLayout.h"
 #include "model/Appointments.h"
+#include "model/Holidays.h"
 
 #include <QAbstractScrollArea>
 #include <QDate>
@@ -53,6 +54,14 @@ public:
 
     void setWorkingHours(const WorkingHours& hours);
     [[nodiscard]] const WorkingHours& workingHours() const { return m_workingHours; }
+
+    // The holidays the columns show: a holiday or rest day is tinted as a
+    // weekend, without the working-hours band, and named in its title; a
+    // swapped working day gets the band. Null shows plain days.
+    void setHolidays(const HolidayCalendar* holidays);
+    [[nodiscard]] const HolidayCalendar* holidays() const { return m_holidays; }
+    // What the column's day is; an ordinary day without holidays.
+    [[nodiscard]] HolidayInfo dayInfo(int column) const;
 
     // Replaces every appointment; no appointment stays selected.
     void setAppointments(QVector<Appointment> appointments);
@@ -109,6 +118,7 @@ public:
 
     static const QColor kWorkingHoursColor;
     static const QColor kWeekendColor;
+    static const QColor kHolidayTitleColor;
 
 signals:
     void selectionChanged();
@@ -142,6 +152,8 @@ protected:
 
 private:
     void measure();
+    // Title lines: two, or three while a column names its holiday.
+    [[nodiscard]] int headerLines() const;
     void fitRowHeight();
     void relayout();
     void updateScrollBar();
@@ -172,6 +184,7 @@ private:
     QVector<QDate> m_days;
     AgendaLayout m_layout;
     WorkingHours m_workingHours;
+    const HolidayCalendar* m_holidays = nullptr;
     QVector<Appointment> m_appointments;
     std::vector<PlacedItem> m_placed;
     int m_selected = -1;
