@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxcb1-dev
+    qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxcb1-dev libical-dev
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libbenchmark-dev xvfb xauth sqlite3 poppler-utils dbus-daemon
     qt6-translations-l10n  # Qt's own dialogs and buttons in Hungarian and German
