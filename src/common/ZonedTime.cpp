@@ -1,5 +1,6 @@
 #include "common/ZonedTime.h"
 
+#include <QMap>
 #include <QTimeZone>
 
 #include <limits>
@@ -49,9 +50,47 @@ QDateTime InstantOfLocal(DateTimeValue local)
     return utcAt(*first).toLocalTime();
 }
 
+namespace {
+
+// Local moment -> the instant it stands for, for second-pass moments only.
+QMap<DateTimeValue, qint64>& secondPassMoments()
+{
+    static QMap<DateTimeValue, qint64> moments;
+    return moments;
+}
+
+// The local moment of an instant; remembered when the same clock reading
+// also names an earlier instant (a fall-back's repeated hour).
+DateTimeValue localRemembered(const QDateTime& instant)
+{
+    const DateTimeValue local = localOf(instant);
+    const QDateTime first = InstantOfLocal(local);
+    if (first.isValid() && first < instant)
+        secondPassMoments().insert(local, instant.toMSecsSinceEpoch());
+    return local;
+}
+
+} // namespace
+
 DateTimeValue LocalAfterElapsed(const QDateTime& instant, qint64 seconds)
 {
-    return localOf(instant.addSecs(seconds));
+    return localRemembered(instant.addSecs(seconds));
+}
+
+QVector<DateTimeValue> SecondPassMomentsAhead(const QDateTime& now)
+{
+    QMap<DateTimeValue, qint64>& moments = secondPassMoments();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    QVector<DateTimeValue> ahead;
+    for (auto it = moments.begin(); it != moments.end();) {
+        if (it.value() <= nowMs) {
+            it = moments.erase(it);
+        } else {
+            ahead.append(it.key());
+            ++it;
+        }
+    }
+    return ahead;
 }
 
 DateTimeValue LocalBeforeElapsed(DateTimeValue local, qint64 seconds)
@@ -59,7 +98,8 @@ DateTimeValue LocalBeforeElapsed(DateTimeValue local, qint64 seconds)
     if (seconds == 0)
         return local; // the moment itself, as stored, even one a clock change skips
     const QDateTime instant = InstantOfLocal(local);
-    return instant.isValid() ? localOf(instant.addSecs(-seconds)) : local - double(seconds) / kSecondsPerDay;
+    return instant.isValid() ? localRemembered(instant.addSecs(-seconds))
+                             : local - double(seconds) / kSecondsPerDay;
 }
 
 namespace {

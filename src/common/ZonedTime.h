@@ -3,6 +3,7 @@
 #include "common/DateTimeValue.h"
 
 #include <QDateTime>
+#include <QVector>
 
 // Moments are stored as local date-times; minutes and hours that mean elapsed
 // time are counted on the time line, through the time zone, so that a
@@ -17,6 +18,13 @@
 
 // The local moment `seconds` of real time before the local moment.
 [[nodiscard]] DateTimeValue LocalBeforeElapsed(DateTimeValue local, qint64 seconds);
+
+// The local moments that elapsed-time arithmetic of this run placed in the
+// second pass through an hour a fall-back repeats, and whose instant has not
+// come yet. Stored as local date-times they read as the first pass; alerts at
+// them wait for their instant. The memory ends with the program: after a
+// restart such an alert comes at the first pass, early rather than lost.
+[[nodiscard]] QVector<DateTimeValue> SecondPassMomentsAhead(const QDateTime& now);
 
 // The local time the clock shows at the instant, but never earlier than what
 // it showed during the past hour: after a fall-back the repeated hour counts

@@ -95,10 +95,12 @@ QVector<qint64> AlertDispatcher::dueOrdinaryAlerts(int most) const
 {
     // The same bounds as FindDueTodo's: a value outside the calendar is no alert.
     Query q(m_dm.DB);
+    const SecondPassFilter secondPass;
     q.setSql(QStringLiteral(
         "SELECT id FROM todo WHERE (elintezve IS NULL) AND (alert_next IS NOT NULL) AND "
-        "(alert_next >= :first) AND (alert_next <= :now) AND (run IS NULL OR run = '') "
-        "ORDER BY alert_next, id LIMIT :most"));
+        "(alert_next >= :first) AND (alert_next <= :now) AND (run IS NULL OR run = '')") +
+             secondPass.condition() + QStringLiteral(" ORDER BY alert_next, id LIMIT :most"));
+    secondPass.bind(q);
     q.setParam(QStringLiteral("first"), dtv::kFirstDay);
     q.setParam(QStringLiteral("now"), AlertNow());
     q.setParam(QStringLiteral("most"), most);

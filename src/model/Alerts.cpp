@@ -1,5 +1,6 @@
 #include "model/Alerts.h"
 
+#include "common/Clock.h"
 #include "common/ZonedTime.h"
 
 #include "common/FieldValues.h"
@@ -91,12 +92,37 @@ DateTimeValue ReadNextAlertMoment(TDM& dm)
     }
 }
 
+SecondPassFilter::SecondPassFilter() : m_ahead(SecondPassMomentsAhead(NowZoned())) {}
+
+QString SecondPassFilter::condition() const
+{
+    if (m_ahead.isEmpty())
+        return {};
+    QStringList names;
+    for (int i = 0; i < m_ahead.size(); ++i)
+        names << QStringLiteral(":ahead%1").arg(i);
+    // With the earliest alert held back, the next one may not be due yet.
+    return QStringLiteral(" AND (alert_next <= :alertnow) AND alert_next NOT IN (%1)")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+void SecondPassFilter::bind(Query& query) const
+{
+    if (m_ahead.isEmpty())
+        return;
+    query.setParam(QStringLiteral("alertnow"), AlertNow());
+    for (int i = 0; i < m_ahead.size(); ++i)
+        query.setParam(QStringLiteral("ahead%1").arg(i), m_ahead.at(i));
+}
+
 DueTodo FindDueTodo(TDM& dm)
 {
     DueTodo due;
+    const SecondPassFilter secondPass;
     dm.Q1.setSql(QStringLiteral("SELECT id, run FROM todo WHERE ") + kPendingAlert +
-                 QStringLiteral(" ORDER BY alert_next LIMIT 1"));
+                 secondPass.condition() + QStringLiteral(" ORDER BY alert_next LIMIT 1"));
     bindCalendar(dm.Q1);
+    secondPass.bind(dm.Q1);
     dm.Q1.open();
     if (!dm.Q1.eof()) {
         due.id = dm.Q1.value(QStringLiteral("id")).toLongLong();

@@ -3,10 +3,12 @@
 #include "common/DateTimeValue.h"
 
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
 class TableCursor;
+class Query;
 class TDM;
 
 // When the first alert of a to-do comes (todo.alert_tip).
@@ -39,7 +41,24 @@ struct DueTodo
     qint64 id = -1;
     QString run;
 };
+// Alerts at a moment in the second pass of a repeated autumn hour that has
+// not come yet are left out (see SecondPassMomentsAhead), and then so is
+// every alert that is not due yet.
 [[nodiscard]] DueTodo FindDueTodo(TDM& dm);
+
+// The condition that leaves alerts at those moments out, for a query that
+// selects pending alerts, and its binding; empty when there are none.
+class SecondPassFilter
+{
+public:
+    SecondPassFilter();
+    [[nodiscard]] QString condition() const;
+    void bind(Query& query) const;
+    [[nodiscard]] bool isEmpty() const { return m_ahead.isEmpty(); }
+
+private:
+    QVector<DateTimeValue> m_ahead;
+};
 
 // Clears the alert rule of a to-do when it has one. False when the row is gone.
 bool SwitchAlertOff(TDM& dm, qint64 id);

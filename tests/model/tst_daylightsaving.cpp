@@ -2,6 +2,10 @@
 #include "common/ZonedTime.h"
 #include "model/AlertChoices.h"
 #include "model/Alerts.h"
+#include "storage/Query.h"
+#include "storage/TDM.h"
+#include "support/TempProgramFolder.h"
+#include "support/TodoRows.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -42,6 +46,8 @@ private slots:
     void leadsBeforeAMoment();
     void theRepeatedHourCountsAsPassed_data();
     void theRepeatedHourCountsAsPassed();
+    void secondPassAlertsWaitForTheirInstant_data();
+    void secondPassAlertsWaitForTheirInstant();
 };
 
 void TestDaylightSaving::remindAgainCountsRealTime_data()
@@ -124,6 +130,52 @@ void TestDaylightSaving::theRepeatedHourCountsAsPassed()
     FixedClock fixed(clock);
     QCOMPARE(AlertNow() >= alert, due);
     QVERIFY(AlertNow() >= Now());
+}
+
+// An alert whose real-time arithmetic lands in the second 02:xx of the
+// autumn change is stored as 02:xx, which also names the first pass: it
+// waits for its own instant instead of coming at once.
+void TestDaylightSaving::secondPassAlertsWaitForTheirInstant_data()
+{
+    QTest::addColumn<bool>("remindAgain"); // else a lead before a to-do
+    QTest::addColumn<QDateTime>("early");
+    QTest::addColumn<QDateTime>("due");
+    // "30 perc múlva" at 02:45 summer time: 02:15 winter time.
+    QTest::newRow("remind in 30 minutes") << true << utc(10, 31, 1, 14) << utc(10, 31, 1, 15);
+    // 30 minutes before 03:10 winter time: 02:40 winter time.
+    QTest::newRow("a lead of 30 minutes") << false << utc(10, 31, 1, 39) << utc(10, 31, 1, 40);
+}
+
+void TestDaylightSaving::secondPassAlertsWaitForTheirInstant()
+{
+    QFETCH(bool, remindAgain);
+    QFETCH(QDateTime, early);
+    QFETCH(QDateTime, due);
+    FixedClock clock(utc(10, 31, 0, 45)); // 02:45 summer time
+    TempProgramFolder folder;
+    TDM dm;
+    dm.openMain(folder.path());
+    const std::optional<DateTimeValue> alert =
+        remindAgain ? AlertChoiceMoment(2, dtv::kFarFuture, NowZoned())
+                    : ComputeAlertNext(0, local(10, 31, 0, 0), dtv::encodeTime(3, 10),
+                                       local(10, 31, 0, 0), 1, 30, 1, dtv::encodeTime(9, 0));
+    QVERIFY(alert);
+    const qint64 id = AddTodo(dm, {{"leiras", "x"}, {"tip", 5}, {"alert_tip", 1}, {"alert_next", *alert}});
+    // Another to-do's alert, due at once, still comes.
+    const qint64 other = AddTodo(
+        dm, {{"leiras", "y"}, {"tip", 5}, {"alert_tip", 1}, {"alert_next", local(10, 31, 2, 44)}});
+    QCOMPARE(FindDueTodo(dm).id, other);
+    {
+        Query done(dm.DB);
+        done.setSql("UPDATE todo SET elintezve=1 WHERE id=:id");
+        done.setParam("id", other);
+        done.exec();
+    }
+    QCOMPARE(FindDueTodo(dm).id, qint64(-1));
+    clock.setInstant(early);
+    QCOMPARE(FindDueTodo(dm).id, qint64(-1));
+    clock.setInstant(due);
+    QCOMPARE(FindDueTodo(dm).id, id);
 }
 
 QTEST_GUILESS_MAIN(TestDaylightSaving)
