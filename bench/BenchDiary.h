@@ -42,7 +42,11 @@ const char* const kClerks[] = {"", "", "Anna", "Béla", "Cecília", "Dénes"};
 // a tenth recurring, dates spread over two years around today.
 struct GeneratedDiary : BenchDiary
 {
-    explicit GeneratedDiary(int todos)
+    // A diary in use has no statistics (Zirpa never runs ANALYZE); the
+    // engine plans its statements without them.
+    enum Statistics { Analyzed, AsInUse };
+
+    explicit GeneratedDiary(int todos, Statistics statistics = Analyzed)
     {
         QRandomGenerator random(20261213);
         const DateTimeValue today = Today();
@@ -87,7 +91,8 @@ struct GeneratedDiary : BenchDiary
             insert.exec();
         }
         transaction.commit();
-        dm.DB.exec("ANALYZE");
+        if (statistics == Analyzed)
+            dm.DB.exec("ANALYZE");
     }
 };
 
@@ -99,11 +104,13 @@ inline std::map<int, std::unique_ptr<GeneratedDiary>>& GeneratedDiaries()
     return diaries;
 }
 
-inline GeneratedDiary& diaryOf(int todos)
+inline GeneratedDiary& diaryOf(int todos,
+                               GeneratedDiary::Statistics statistics = GeneratedDiary::Analyzed)
 {
-    auto& diary = GeneratedDiaries()[todos];
+    // Negative keys hold the diaries without statistics.
+    auto& diary = GeneratedDiaries()[statistics == GeneratedDiary::Analyzed ? todos : -todos];
     if (!diary)
-        diary = std::make_unique<GeneratedDiary>(todos);
+        diary = std::make_unique<GeneratedDiary>(todos, statistics);
     return *diary;
 }
 

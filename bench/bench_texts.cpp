@@ -21,6 +21,19 @@ void FormatShortDateAndTime(benchmark::State& state)
 }
 BENCHMARK(FormatShortDateAndTime);
 
+// The two lines of the main window's clock, as its timer makes them every second.
+void ClockLines(benchmark::State& state)
+{
+    const DateTimeValue moment = dtv::encode(2026, 12, 13, 9, 30, 15);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            FormatLocalDateTime(ConstText(u"SSajatunitDTLongDate"), moment) + u'\n' +
+            FormatLocalDateTime(QStringLiteral("dddd, ") + ConstText(u"SSajatunitDTLongTime"),
+                                moment));
+    }
+}
+BENCHMARK(ClockLines);
+
 void DurationInWords(benchmark::State& state)
 {
     int minutes = 0;

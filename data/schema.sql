@@ -51,6 +51,38 @@ CREATE INDEX idxAlertPending ON todo (alert_next) WHERE elintezve IS NULL AND al
 -- Later occurrences of a series find their first to-do through alapjan.
 CREATE INDEX idxAlapjan ON todo (alapjan);
 CREATE INDEX idxKategoria ON todo (kategoria);
+-- The list in its default order, pending to-dos only or all, is read from this
+-- index alone: its first columns are the order's own expressions (with the
+-- far-future moment the list sorts missing values as), the rest are what the
+-- filters and the summary read. A pending-only list seeks the first column's
+-- far-future value.
+CREATE INDEX idxListByDeadline ON todo (COALESCE(elintezve, 2958465.0) DESC,
+    COALESCE(datum_ig, 2958465.0), ido_ig, prioritas DESC,
+    elintezve, datum_tol, datum_ig, kategoria, duration);
+
+-- The description and the clerk in upper case (the connection's UPPER knows
+-- accented letters), which the list's text filters search instead of folding
+-- every row's text again; the triggers keep them for every writer of todo.
+CREATE TABLE todo_search (
+    id        INTEGER PRIMARY KEY,
+    leiras    TEXT,
+    ugyintezo TEXT
+);
+CREATE TRIGGER IF NOT EXISTS trgTodoSearchInsert AFTER INSERT ON todo
+BEGIN
+    INSERT OR REPLACE INTO todo_search (id, leiras, ugyintezo)
+        VALUES (NEW.id, UPPER(NEW.leiras), UPPER(NEW.ugyintezo));
+END;
+CREATE TRIGGER IF NOT EXISTS trgTodoSearchUpdate AFTER UPDATE OF id, leiras, ugyintezo ON todo
+BEGIN
+    DELETE FROM todo_search WHERE id = OLD.id;
+    INSERT OR REPLACE INTO todo_search (id, leiras, ugyintezo)
+        VALUES (NEW.id, UPPER(NEW.leiras), UPPER(NEW.ugyintezo));
+END;
+CREATE TRIGGER IF NOT EXISTS trgTodoSearchDelete AFTER DELETE ON todo
+BEGIN
+    DELETE FROM todo_search WHERE id = OLD.id;
+END;
 
 CREATE TABLE kategoria (
     id  INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -880,9 +880,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::TIMidoTimer()
 {
-    UpdateClock();
+    // Nothing is formatted for a hidden window; showing it sets the clock.
     if (!isVisible())
         return;
+    UpdateClock();
     const DateTimeValue today = Today();
     if (today != lastSeenDate)
         RefreshCurrentView();

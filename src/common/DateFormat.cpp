@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -29,16 +30,39 @@ QString longDateFormat(const QLocale& locale)
     return format.trimmed();
 }
 
-QString formatRun(QChar c, qsizetype length, DateTimeValue value, const QLocale& locale)
+// The formats a language's patterns stand for, worked out once per locale:
+// the clock formats two patterns every second.
+struct LocaleFormats
 {
-    const QDate date = dtv::toDate(value);
-    const QTime time = dtv::toTime(value);
+    QLocale locale;
+    QString longDate;
+    QString shortDate;
+    QString longTime;
+    QString shortTime;
+};
+
+const LocaleFormats& formatsOf(const QLocale& locale)
+{
+    thread_local std::optional<LocaleFormats> formats;
+    if (!formats || formats->locale != locale) {
+        formats =
+            LocaleFormats{locale, longDateFormat(locale), locale.dateFormat(QLocale::ShortFormat),
+                          timeFormatWithoutZone(locale, QLocale::LongFormat),
+                          timeFormatWithoutZone(locale, QLocale::ShortFormat)};
+    }
+    return *formats;
+}
+
+QString formatRun(QChar c, qsizetype length, DateTimeValue value, const LocaleFormats& formats)
+{
+    const QLocale& locale = formats.locale;
     if (c == u'd') {
+        const QDate date = dtv::toDate(value);
         switch (length) {
         case 6:
-            return locale.toString(date, longDateFormat(locale));
+            return locale.toString(date, formats.longDate);
         case 5:
-            return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
+            return locale.toString(date, formats.shortDate);
         case 4:
             return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
         case 2:
@@ -48,13 +72,13 @@ QString formatRun(QChar c, qsizetype length, DateTimeValue value, const QLocale&
         }
     } else if (c == u't') {
         if (length == 1)
-            return locale.toString(time, timeFormatWithoutZone(locale, QLocale::ShortFormat));
+            return locale.toString(dtv::toTime(value), formats.shortTime);
         if (length == 2)
-            return locale.toString(time, timeFormatWithoutZone(locale, QLocale::LongFormat));
+            return locale.toString(dtv::toTime(value), formats.longTime);
     } else if (c == u'y' && length == 4) {
-        return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(dtv::toDate(value).year(), 4, 10, QLatin1Char('0'));
     } else if (c == u'm' && length == 2) {
-        return QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(dtv::toDate(value).month(), 2, 10, QLatin1Char('0'));
     }
     return QString(length, c);
 }
@@ -63,7 +87,7 @@ QString formatRun(QChar c, qsizetype length, DateTimeValue value, const QLocale&
 
 QString FormatLocalDateTime(const QString& pattern, DateTimeValue value)
 {
-    const QLocale& locale = Languages::instance().locale();
+    const LocaleFormats& formats = formatsOf(Languages::instance().locale());
     QString result;
     qsizetype i = 0;
     while (i < pattern.size()) {
@@ -72,7 +96,7 @@ QString FormatLocalDateTime(const QString& pattern, DateTimeValue value)
         while (i + run < pattern.size() && pattern[i + run] == c)
             ++run;
         if (c == u'd' || c == u't' || c == u'y' || c == u'm')
-            result += formatRun(c, run, value, locale);
+            result += formatRun(c, run, value, formats);
         else
             result += QString(run, c);
         i += run;

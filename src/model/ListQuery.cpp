@@ -2,28 +2,61 @@
 
 #include "common/DateFormat.h"
 #include "common/Languages.h"
+#include "storage/NumberScan.h"
 
 #include <QStringList>
 
-namespace {
+#include <algorithm>
+#include <limits>
 
-const char* const kOrderTexts[] = {
-    "elintezve_ord DESC, cdig, ido_ig, prioritas DESC",
-    "elintezve_ord DESC, datum_tol, ido_tol, prioritas DESC",
-    "elintezve_ord DESC, calert",
-    "letrehozva DESC",
-};
+namespace {
 
 QString fromClause()
 {
     return QStringLiteral(" FROM todo LEFT JOIN kategoria ON kategoria.id=todo.kategoria");
 }
 
+// Missing deadlines, alerts and completions sort as a moment beyond every
+// real one; idxListByDeadline is built on exactly this spelling of it.
+const QString& farFuture()
+{
+    static const QString text = QString::number(dtv::kFarFuture, 'f', 1);
+    return text;
+}
+
+QString completionKey()
+{
+    return QStringLiteral("COALESCE(elintezve, %1)").arg(farFuture());
+}
+
+// The keys after the completion of orders 0 to 2.
+QString keysAfterCompletion(int order)
+{
+    switch (order) {
+    case ListFilter::ByStart:
+        return QStringLiteral("datum_tol, ido_tol, prioritas DESC");
+    case ListFilter::ByAlert:
+        return QStringLiteral("COALESCE(alert_next, %1)").arg(farFuture());
+    default:
+        return QStringLiteral("COALESCE(datum_ig, %1), ido_ig, prioritas DESC").arg(farFuture());
+    }
+}
+
+// For a pending-only list in the default order: the condition that makes the
+// engine seek the pending part of idxListByDeadline (every pending to-do has
+// the far-future completion), instead of reading the whole index.
+QString indexSeek(const ListQueryText& query)
+{
+    if (query.order != ListFilter::ByDeadline || !query.pendingOnly)
+        return {};
+    return (query.filterText.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+           completionKey() + QStringLiteral(" = ") + farFuture();
+}
+
 } // namespace
 
 QString ListSelectText()
 {
-    // Missing deadlines, alerts and completions sort as a date beyond every real one.
     static const QString text =
         QStringLiteral(
             "SELECT todo.id, leiras, letrehozva, elintezve, (elintezve IS NOT NULL) AS "
@@ -32,34 +65,36 @@ QString ListSelectText()
             "COALESCE(datum_ig, %1) AS cdig, COALESCE(alert_next, %1) AS calert, ism_tip, "
             "kategoria.kep, kategoria.nev AS kategorianev, kategoria.nev AS kategorianev2, "
             "alert_tip, alert_next, COALESCE(elintezve, %1) AS elintezve_ord, duration, ablakid")
-            .arg(dtv::kFarFuture, 0, 'f', 1) +
+            .arg(farFuture()) +
         fromClause();
     return text;
 }
 
+QString ListQueryText::sortText() const
+{
+    if (order == ListFilter::ByCreation)
+        return QStringLiteral("letrehozva DESC");
+    const QString rest = keysAfterCompletion(order);
+    if (pendingOnly)
+        return rest;
+    // The unary plus keeps the engine from walking idxListByDeadline for an
+    // order it serves only in part: a table lookup per row is slower than the sort.
+    const QString completion =
+        order == ListFilter::ByDeadline ? completionKey() : u'+' + completionKey();
+    return completion + QStringLiteral(" DESC, ") + rest;
+}
+
 QString ListQueryText::statement() const
 {
-    return ListSelectText() + filterText + QStringLiteral(" ORDER BY ") + orderText;
+    return ListSelectText() + filterText + indexSeek(*this) + QStringLiteral(" ORDER BY ") +
+           sortText();
 }
 
 QString ListQueryText::idStatement() const
 {
-    // Only the id is read; the sort keys are spelt out instead of selected, so
-    // each of possibly 100 000 rows carries one column.
-    const QString far = QString::number(dtv::kFarFuture, 'f', 1);
-    QString order = orderText;
-    order.replace(QStringLiteral("elintezve_ord"),
-                  QStringLiteral("COALESCE(elintezve, %1)").arg(far));
-    order.replace(QStringLiteral("cdig"), QStringLiteral("COALESCE(datum_ig, %1)").arg(far));
-    order.replace(QStringLiteral("calert"), QStringLiteral("COALESCE(alert_next, %1)").arg(far));
     // The filters read only todo's own fields, so the category join is left out here.
-    return QStringLiteral("SELECT todo.id FROM todo") + filterText + QStringLiteral(" ORDER BY ") +
-           order;
-}
-
-QString ListQueryText::summaryStatement() const
-{
-    return QStringLiteral("SELECT COUNT(*) AS c, SUM(duration) AS d") + fromClause() + filterText;
+    return QStringLiteral("SELECT todo.id, duration FROM todo") + filterText + indexSeek(*this) +
+           QStringLiteral(" ORDER BY ") + sortText();
 }
 
 QString LikePattern(const QString& text)
@@ -74,18 +109,23 @@ QString LikePattern(const QString& text)
 ListQueryText BuildListQueryText(const ListFilter& filter, DateTimeValue today)
 {
     ListQueryText query;
-    const int order = filter.order >= 0 && filter.order < 4 ? filter.order : 0;
-    query.orderText = QString::fromLatin1(kOrderTexts[order]);
+    query.order = filter.order >= 0 && filter.order < 4 ? filter.order : 0;
+    query.pendingOnly = !filter.showDone || filter.when != ListFilter::All;
 
     QString condition;
+    // The texts are searched in their upper-case copies, kept by triggers.
+    QStringList searched;
     if (!filter.leiras.isEmpty()) {
-        condition += QStringLiteral(" AND UPPER(leiras) LIKE :leiras ESCAPE '\\'");
+        searched << QStringLiteral("leiras LIKE :leiras ESCAPE '\\'");
         query.params.insert(QStringLiteral(":leiras"), LikePattern(filter.leiras));
     }
     if (!filter.ugyintezo.isEmpty()) {
-        condition += QStringLiteral(" AND UPPER(ugyintezo) LIKE :ugyintezo ESCAPE '\\'");
+        searched << QStringLiteral("ugyintezo LIKE :ugyintezo ESCAPE '\\'");
         query.params.insert(QStringLiteral(":ugyintezo"), LikePattern(filter.ugyintezo));
     }
+    if (!searched.isEmpty())
+        condition += QStringLiteral(" AND todo.id IN (SELECT id FROM todo_search WHERE %1)")
+                         .arg(searched.join(QStringLiteral(" AND ")));
     if (filter.categoryId >= 0)
         condition += QStringLiteral(" AND todo.kategoria=%1").arg(filter.categoryId);
     if (!filter.showPending)
@@ -131,6 +171,21 @@ ListQueryText BuildListQueryText(const ListFilter& filter, DateTimeValue today)
     if (!condition.isEmpty())
         query.filterText = QStringLiteral(" WHERE ") + condition.mid(5);
     return query;
+}
+
+ListIds ReadListIds(Database& database, const ListQueryText& query)
+{
+    ListIds result;
+    NumberScan scan(database, query.idStatement(), query.params);
+    // Summed as the engine's SUM(duration) would: a null adds nothing.
+    double minutes = 0;
+    while (scan.next()) {
+        result.ids.push_back(scan.integer(0));
+        minutes += scan.number(1);
+    }
+    constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
+    result.minutes = qint64(std::clamp(minutes, -limit, limit));
+    return result;
 }
 
 DeadlineMark DeadlineMarkOf(std::optional<DateTimeValue> deadlineDay,

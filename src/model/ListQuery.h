@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <QVector>
 
 #include <optional>
 
@@ -41,20 +42,40 @@ struct ListFilter
 struct ListQueryText
 {
     QString filterText;
-    QString orderText;
     QVariantMap params;
+    int order = ListFilter::ByDeadline;
+    // The filter lets no done to-do through: the completion order is then the
+    // same for every row and is left out of the sort.
+    bool pendingOnly = true;
 
+    // Every column of the select list, in list order (the printed list).
     [[nodiscard]] QString statement() const;
-    // The same rows, only their ids, in list order.
+    // The same rows in the same order, only their ids and lengths: the list
+    // reads its ids and its summary line in this one pass.
     [[nodiscard]] QString idStatement() const;
-    // Count and summed length of the listed to-dos (columns c and d).
-    [[nodiscard]] QString summaryStatement() const;
+    // The sort of both statements, spelt out so that the default order is
+    // read from its index (idxListByDeadline) and the other orders are sorted
+    // as they always were, never through that index row by row.
+    [[nodiscard]] QString sortText() const;
+};
+
+// What the list's one pass over its rows gives: the ids in list order, the
+// number of to-dos and the sum of their lengths for the summary line.
+struct ListIds
+{
+    QVector<qint64> ids;
+    qint64 minutes = 0;
 };
 
 // The fixed select list of the list query.
 [[nodiscard]] QString ListSelectText();
 
 [[nodiscard]] ListQueryText BuildListQueryText(const ListFilter& filter, DateTimeValue today);
+
+class Database;
+// Runs the id statement through the engine's own interface (NumberScan):
+// tens of thousands of ids are read in a few milliseconds. Errors are raised.
+[[nodiscard]] ListIds ReadListIds(Database& database, const ListQueryText& query);
 
 // "%<text in upper case>%" with the LIKE wildcards of the text made literal.
 [[nodiscard]] QString LikePattern(const QString& text);

@@ -3,6 +3,7 @@
 #include "common/ZirpaError.h"
 #include "storage/SchemaScript.h"
 #include "storage/SchemaUpgrade.h"
+#include "storage/SearchCopies.h"
 #include "storage/Settings.h"
 
 #include <QDir>
@@ -47,7 +48,9 @@ void TDM::openMain(const QString& programFolder)
 
 QStringList TDM::completeSchema()
 {
-    const QStringList added = AddMissingSchemaParts(DB, DiarySchemaScript());
+    QStringList added = AddMissingSchemaParts(DB, DiarySchemaScript());
+    // The list's searched copies: a table of their own, which AddMissingSchemaParts never creates.
+    added += AddMissingSearchCopies(DB, DiarySchemaScript());
     // The cursor knows the fields it was opened with.
     if (!added.isEmpty() && Tsetup.isOpen()) {
         Tsetup.close();

@@ -24,7 +24,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -184,14 +187,30 @@ void FilterPanel::buildControls()
 
 void FilterPanel::connectControls()
 {
-    connect(CBorder, &QComboBox::currentIndexChanged, this, &FilterPanel::filtersChanged);
-    connect(Eszur_leiras, &QLineEdit::textChanged, this, &FilterPanel::filtersChanged);
-    connect(Eszur_ugyintezo, &QLineEdit::textChanged, this, &FilterPanel::filtersChanged);
-    connect(mikorButtons, &QButtonGroup::idClicked, this, &FilterPanel::filtersChanged);
+    // Typing refreshes once it pauses; a newer keystroke starts the pause
+    // again, so the list is never built for a text that is already gone.
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(kTypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &FilterPanel::filtersChanged);
+    for (QLineEdit* edit : {Eszur_leiras, Eszur_ugyintezo}) {
+        // textEdited comes first, for the user's edits only; a text the
+        // program sets refreshes at once, as every other control does.
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            m_typed = true;
+            m_typingPause->start();
+        });
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!std::exchange(m_typed, false))
+                refreshNow();
+        });
+    }
+    connect(CBorder, &QComboBox::currentIndexChanged, this, &FilterPanel::refreshNow);
+    connect(mikorButtons, &QButtonGroup::idClicked, this, &FilterPanel::refreshNow);
     // toggled also covers the space bar on a focused check box.
-    connect(CHBszur_elintezve0, &QCheckBox::toggled, this, &FilterPanel::filtersChanged);
-    connect(CHBszur_elintezve1, &QCheckBox::toggled, this, &FilterPanel::filtersChanged);
-    connect(LBszur_kategoria, &QListWidget::currentRowChanged, this, &FilterPanel::filtersChanged);
+    connect(CHBszur_elintezve0, &QCheckBox::toggled, this, &FilterPanel::refreshNow);
+    connect(CHBszur_elintezve1, &QCheckBox::toggled, this, &FilterPanel::refreshNow);
+    connect(LBszur_kategoria, &QListWidget::currentRowChanged, this, &FilterPanel::refreshNow);
     connect(DTP, &QCalendarWidget::clicked, this, &FilterPanel::dateClicked);
     // The keys of the calendar pick a date as well as a click does.
     connect(DTP, &QCalendarWidget::activated, this, &FilterPanel::dateClicked);
@@ -199,6 +218,19 @@ void FilterPanel::connectControls()
         updateGranularityHint();
         emit granularityChanged(granularityMinutes());
     });
+}
+
+void FilterPanel::refreshNow()
+{
+    // This refresh reads the texts as they are: one still waiting for the
+    // typing to pause has nothing left to do.
+    m_typingPause->stop();
+    emit filtersChanged();
+}
+
+bool FilterPanel::typingRefreshPending() const
+{
+    return m_typingPause->isActive();
 }
 
 void FilterPanel::setViewPage(int page)

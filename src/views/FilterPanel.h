@@ -75,7 +75,14 @@ public:
     // The open width: 202 pixels, or what the filters need in the current font.
     [[nodiscard]] int openWidth() const;
 
+    // How long typing in a text filter must pause before the list follows it.
+    static constexpr int kTypingPauseMs = 150;
+    // A text filter was typed in and the list has not followed it yet.
+    [[nodiscard]] bool typingRefreshPending() const;
+
 signals:
+    // The filters changed: at once for a click, a choice or a text the
+    // program sets; once typing pauses for a text the user types.
     void filtersChanged();
     void dateClicked(const QDate& date);
     void granularityChanged(int minutes);
@@ -85,8 +92,11 @@ private:
     void connectControls();
     void updateDateHint();
     void updateGranularityHint();
+    void refreshNow();
 
     Database& m_db;
     class QScrollArea* m_scroll = nullptr;
     int m_viewPage = 0;
+    class QTimer* m_typingPause = nullptr;
+    bool m_typed = false; // the text change under way is the user's
 };

@@ -7,9 +7,7 @@
 #include "common/FieldValues.h"
 #include "common/Languages.h"
 #include "common/TextConstants.h"
-#include "common/ZirpaError.h"
 #include "storage/Database.h"
-#include "storage/Query.h"
 #include "model/WhenText.h"
 #include "views/ColumnWidthStore.h"
 #include "views/FilterPanel.h"
@@ -25,6 +23,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -226,26 +227,17 @@ void ListView::BuildListQuery()
         m_filters.clearSummary();
         return;
     }
-    int count = 0;
-    int minutes = 0;
-    try {
-        Query qtools(m_db);
-        qtools.setSql(m_query.summaryStatement());
-        for (auto it = m_query.params.constBegin(); it != m_query.params.constEnd(); ++it)
-            qtools.setParam(it.key(), it.value());
-        qtools.open();
-        count = qtools.value(QStringLiteral("c")).toInt();
-        minutes = qtools.value(QStringLiteral("d")).toInt();
-    } catch (const ZirpaError&) {
-        // an unreadable summary shows zeros
-    }
-    m_filters.showSummary(count, minutes);
+    // The count and the lengths came with the ids: no second pass over the rows.
+    const qint64 minutes = std::clamp<qint64>(
+        m_model->listedMinutes(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_filters.showSummary(m_model->rowCount(), int(minutes));
 }
 
 const TodoListModel::ListedTodo* ListView::currentListed() const
 {
     const QModelIndex current = DBG->currentIndex();
-    return current.isValid() ? m_model->listedAt(current.row()) : nullptr;
+    m_currentListed = current.isValid() ? m_model->listedAt(current.row()) : std::nullopt;
+    return m_currentListed ? &*m_currentListed : nullptr;
 }
 
 int ListView::rowCount() const
@@ -286,7 +278,8 @@ void ListView::DSDataChange()
         return;
     const QModelIndex current = DBG->currentIndex();
     const int row = current.isValid() ? current.row() : -1;
-    const TodoListModel::ListedTodo* listed = row >= 0 ? m_model->listedAt(row) : nullptr;
+    const std::optional<TodoListModel::ListedTodo> listed =
+        row >= 0 ? m_model->listedAt(row) : std::nullopt;
     if (!listed) {
         Pstatus->showTexts(DetailTexts(std::nullopt, std::nullopt, QString(), 0));
         return;

@@ -45,7 +45,8 @@ public:
     bool selectId(qint64 id);
     void moveCurrentRow(int delta);
     [[nodiscard]] TodoListModel& model() { return *m_model; }
-    // What the list read of its current row; null without one.
+    // What the list read of its current row; null without one. Valid until
+    // the next call.
     [[nodiscard]] const TodoListModel::ListedTodo* currentListed() const;
 
     void setStatusBarsVisible(bool visible);
@@ -77,6 +78,7 @@ private:
     TodoListModel* m_model = nullptr;
     TodoListDelegate* m_delegate = nullptr;
     ListQueryText m_query;
+    mutable std::optional<TodoListModel::ListedTodo> m_currentListed;
     QHash<QString, int> m_userWidths;
     QSet<QString> m_unsavedWidths;
     QTimer* m_widthSaver = nullptr;

@@ -13,16 +13,30 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
-
-constexpr int kBlockSize = 64;
 
 const QColor kDoneText(192, 192, 192);
 const QColor kOverdue(255, 0, 0);
 const QColor kDueSoon(255, 255, 0);
+
+double packed(const std::optional<DateTimeValue>& moment)
+{
+    return moment ? *moment : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::optional<DateTimeValue> unpacked(double moment)
+{
+    return std::isnan(moment) ? std::nullopt : std::optional<DateTimeValue>(moment);
+}
 
 } // namespace
 
@@ -33,28 +47,25 @@ TodoListModel::TodoListModel(Database& database, QObject* parent)
 
 void TodoListModel::setQuery(const ListQueryText& query)
 {
-    // Only the ids, read by position: this loop runs once per listed to-do.
-    QSqlQuery ids(m_db.connection());
-    ids.setForwardOnly(true);
-    if (!ids.prepare(query.idStatement()))
-        throw ZirpaError(ids.lastError().text());
-    for (auto it = query.params.constBegin(); it != query.params.constEnd(); ++it)
-        ids.bindValue(it.key(), it.value());
-    if (!ids.exec())
-        throw ZirpaError(ids.lastError().text());
-    QVector<qint64> found;
-    while (ids.next())
-        found.push_back(ids.value(0).toLongLong());
-    ids.finish();
-
+    ListIds found = ReadListIds(m_db, query);
+    const int released = keptRowCount();
     beginResetModel();
-    m_ids = std::move(found);
-    m_rowOfId.clear();
-    m_rowOfId.reserve(m_ids.size());
-    for (int i = 0; i < m_ids.size(); ++i)
-        m_rowOfId.insert(m_ids[i], i);
-    m_rows.clear();
+    m_ids = std::move(found.ids);
+    m_minutes = found.minutes;
+    std::unordered_map<int, Block>().swap(m_blocks);
     endResetModel();
+    if (released >= kMaxKeptRows / 4)
+        giveBackFreedMemory();
+}
+
+void TodoListModel::giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    // The C library keeps the pages of freed rows for later use; after a list
+    // paged through they are given back, so a program waiting in the tray
+    // holds no more than it did at the start.
+    malloc_trim(0);
+#endif
 }
 
 int TodoListModel::rowCount(const QModelIndex& parent) const
@@ -74,13 +85,109 @@ qint64 TodoListModel::idAt(int row) const
 
 int TodoListModel::rowOfId(qint64 id) const
 {
-    return m_rowOfId.value(id, -1);
+    // Asked a few times per refresh: a search costs less than a map of
+    // 100 000 ids built at every refresh.
+    const auto it = std::find(m_ids.cbegin(), m_ids.cend(), id);
+    return it == m_ids.cend() ? -1 : int(it - m_ids.cbegin());
 }
 
-void TodoListModel::loadBlock(int firstRow) const
+int TodoListModel::keptRowCount() const
 {
-    const int start = firstRow - firstRow % kBlockSize;
-    const int end = std::min<int>(start + kBlockSize, int(m_ids.size()));
+    int rows = 0;
+    for (const auto& [block, kept] : m_blocks)
+        rows += int(kept.size());
+    return rows;
+}
+
+TodoListModel::KeptRow TodoListModel::keep(const TodoRecord& todo, bool done, int picture,
+                                           QString categoryName, ListRowTexts texts)
+{
+    KeptRow row;
+    row.id = todo.id;
+    const auto setText = [&row](const std::optional<QString>& value, QString& text,
+                                KeptRow::Field field) {
+        if (value) {
+            text = *value;
+            row.present |= field;
+        }
+    };
+    const auto setInt = [&row](const std::optional<int>& value, qint32& number,
+                               KeptRow::Field field) {
+        if (value) {
+            number = *value;
+            row.present |= field;
+        }
+    };
+    setText(todo.leiras, row.leiras, KeptRow::HasLeiras);
+    setText(todo.ugyintezo, row.ugyintezo, KeptRow::HasUgyintezo);
+    if (todo.tip)
+        setInt(int(*todo.tip), row.tip, KeptRow::HasTip);
+    setInt(todo.prioritas, row.prioritas, KeptRow::HasPrioritas);
+    setInt(todo.duration, row.duration, KeptRow::HasDuration);
+    setInt(todo.rule.ism_tip, row.ismTip, KeptRow::HasIsmTip);
+    setInt(todo.alert_tip, row.alertTip, KeptRow::HasAlertTip);
+    if (todo.ablakid) {
+        row.ablakid = *todo.ablakid;
+        row.present |= KeptRow::HasAblakid;
+    }
+    row.letrehozva = packed(todo.letrehozva);
+    row.elintezve = packed(todo.elintezve);
+    row.datumTol = packed(todo.datum_tol);
+    row.idoTol = packed(todo.ido_tol);
+    row.datumIg = packed(todo.datum_ig);
+    row.idoIg = packed(todo.ido_ig);
+    row.alertNext = packed(todo.alert_next);
+    row.done = done;
+    row.bell = !texts.alertNext.isNull();
+    row.picture = picture;
+    row.categoryName = std::move(categoryName);
+    row.mikor = std::move(texts.mikor);
+    row.idotartam = std::move(texts.idotartam);
+    return row;
+}
+
+TodoListModel::ListedTodo TodoListModel::listed(const KeptRow& row)
+{
+    ListedTodo listed;
+    TodoRecord& todo = listed.todo;
+    todo.id = row.id;
+    const auto optionalInt = [&row](qint32 number, KeptRow::Field field) {
+        return row.has(field) ? std::optional<int>(number) : std::nullopt;
+    };
+    if (row.has(KeptRow::HasLeiras))
+        todo.leiras = row.leiras;
+    if (row.has(KeptRow::HasUgyintezo))
+        todo.ugyintezo = row.ugyintezo;
+    if (row.has(KeptRow::HasTip))
+        todo.tip = TodoKind(row.tip);
+    todo.prioritas = optionalInt(row.prioritas, KeptRow::HasPrioritas);
+    todo.duration = optionalInt(row.duration, KeptRow::HasDuration);
+    todo.rule.ism_tip = optionalInt(row.ismTip, KeptRow::HasIsmTip);
+    todo.alert_tip = optionalInt(row.alertTip, KeptRow::HasAlertTip);
+    if (row.has(KeptRow::HasAblakid))
+        todo.ablakid = row.ablakid;
+    todo.letrehozva = unpacked(row.letrehozva);
+    todo.elintezve = unpacked(row.elintezve);
+    todo.datum_tol = unpacked(row.datumTol);
+    todo.ido_tol = unpacked(row.idoTol);
+    todo.datum_ig = unpacked(row.datumIg);
+    todo.ido_ig = unpacked(row.idoIg);
+    todo.alert_next = unpacked(row.alertNext);
+    listed.done = row.done;
+    listed.picture = row.picture;
+    listed.categoryName = row.categoryName;
+    listed.texts.mikor = row.mikor;
+    listed.texts.idotartam = row.idotartam;
+    if (row.bell)
+        listed.texts.alertNext = row.alertNext;
+    return listed;
+}
+
+TodoListModel::Block TodoListModel::readBlock(int block) const
+{
+    const int start = block * kBlockRows;
+    const int end = std::min<int>(start + kBlockRows, int(m_ids.size()));
+    Block rows(size_t(std::max(0, end - start))); // a row left at id -1 was deleted
     QStringList marks;
     for (int i = start; i < end; ++i)
         marks << QStringLiteral(":i%1").arg(i - start);
@@ -101,73 +208,95 @@ void TodoListModel::loadBlock(int firstRow) const
         const int texts[] = {column(u"tip"),      column(u"datum_tol"), column(u"ido_tol"),
                              column(u"datum_ig"), column(u"duration"),  column(u"alert_next")};
         for (; !query.eof(); query.next()) {
-            Row row;
-            row.todo = reader.read();
+            const TodoRecord todo = reader.read();
+            const auto at = std::find(m_ids.cbegin() + start, m_ids.cbegin() + end, todo.id);
+            if (at == m_ids.cbegin() + end)
+                continue;
             const QVariant done = query.valueAt(doneFlag);
-            // An unreadable flag counts as done, so a doubtful row is not coloured as urgent.
-            row.done = done.isNull() || done.toBool();
-            row.picture = IntOr(query.valueAt(picture), -1);
-            row.categoryName = query.valueAt(categoryName).toString();
             // The texts read the stored values themselves: an unreadable one
             // leaves its own text empty.
-            row.texts = CalculateListRow(query.valueAt(texts[0]), query.valueAt(texts[1]),
-                                         query.valueAt(texts[2]), query.valueAt(texts[3]),
-                                         query.valueAt(texts[4]), done, query.valueAt(texts[5]));
-            m_rows.insert(row.todo.id, std::move(row));
+            ListRowTexts rowTexts = CalculateListRow(
+                query.valueAt(texts[0]), query.valueAt(texts[1]), query.valueAt(texts[2]),
+                query.valueAt(texts[3]), query.valueAt(texts[4]), done, query.valueAt(texts[5]));
+            // An unreadable flag counts as done, so a doubtful row is not coloured as urgent.
+            rows[size_t(at - m_ids.cbegin() - start)] =
+                keep(todo, done.isNull() || done.toBool(), IntOr(query.valueAt(picture), -1),
+                     query.valueAt(categoryName).toString(), std::move(rowTexts));
         }
     } catch (const ZirpaError&) {
-        // a row that cannot be read shows empty, drawing goes on
+        // rows that cannot be read show empty until the next refresh; drawing goes on
     }
+    return rows;
 }
 
-const TodoListModel::ListedTodo* TodoListModel::listedAt(int row) const
+void TodoListModel::keepBlock(int block, Block rows) const
 {
-    const qint64 id = idAt(row);
-    if (id < 0)
-        return nullptr;
-    auto it = m_rows.constFind(id);
-    if (it == m_rows.constEnd()) {
-        loadBlock(row);
-        it = m_rows.constFind(id);
-        if (it == m_rows.constEnd())
-            return nullptr; // deleted since the ids were read
+    m_blocks[block] = std::move(rows);
+    // The blocks farthest from the one just read go first: those near it are
+    // the ones scrolling shows next.
+    while (int(m_blocks.size()) * kBlockRows > kMaxKeptRows) {
+        auto farthest = m_blocks.begin();
+        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+            if (std::abs(it->first - block) > std::abs(farthest->first - block))
+                farthest = it;
+        }
+        m_blocks.erase(farthest);
     }
-    return &*it;
 }
 
-QVariant TodoListModel::displayData(const Row& r, int column) const
+const TodoListModel::KeptRow* TodoListModel::keptRow(int row) const
+{
+    if (row < 0 || row >= m_ids.size())
+        return nullptr;
+    const int block = row / kBlockRows;
+    auto it = m_blocks.find(block);
+    if (it == m_blocks.end()) {
+        keepBlock(block, readBlock(block));
+        it = m_blocks.find(block);
+    }
+    const KeptRow& kept = it->second[size_t(row % kBlockRows)];
+    return kept.id < 0 ? nullptr : &kept;
+}
+
+std::optional<TodoListModel::ListedTodo> TodoListModel::listedAt(int row) const
+{
+    const KeptRow* kept = keptRow(row);
+    return kept ? std::optional<ListedTodo>(listed(*kept)) : std::nullopt;
+}
+
+QVariant TodoListModel::displayData(const KeptRow& r, int column) const
 {
     switch (column) {
     case ColWhen:
-        return r.texts.mikor;
+        return r.mikor;
     case ColDescription:
-        return r.todo.leiras.value_or(QString());
+        return r.leiras;
     case ColClerk:
-        return r.todo.ugyintezo.value_or(QString());
+        return r.ugyintezo;
     default:
         return QString();
     }
 }
 
-QVariant TodoListModel::toolTip(const Row& r, int column) const
+QVariant TodoListModel::toolTip(const KeptRow& r, int column) const
 {
     switch (column) {
     case ColRecur:
-        if (r.todo.rule.ism_tip.value_or(0) > 0)
+        if (r.has(KeptRow::HasIsmTip) && r.ismTip > 0)
             return ConstText(u"SXZirpaRegularlyRecurring");
         break;
     case ColPriority:
-        if (r.todo.prioritas == 5)
+        if (r.has(KeptRow::HasPrioritas) && r.prioritas == 5)
             return ConstText(u"SXZirpaVeryImportant");
         break;
     case ColDone:
         return ConstText(r.done ? u"SXZirpaTodoClickToUndo" : u"SXZirpaTodoClickToDo");
     case ColAlert:
-        if (const auto moment = OptionalMoment(r.texts.alertNext)) {
+        if (r.bell) {
             return ConstText(u"SXZirpaTimeOfAlarm") + u'\n' +
                    FormatLocalDateTime(ConstText(u"SSajatunitDTShortDate") + u' ' +
                                            ConstText(u"SSajatunitDTLongTime"),
-                                       *moment);
+                                       r.alertNext);
         }
         break;
     case ColCategory: {
@@ -181,9 +310,9 @@ QVariant TodoListModel::toolTip(const Row& r, int column) const
     return {};
 }
 
-QVariant TodoListModel::whenCellBackground(const Row& r) const
+QVariant TodoListModel::whenCellBackground(const KeptRow& r) const
 {
-    switch (DeadlineMarkOf(r.todo.datum_ig, r.todo.ido_ig, AlertNow(), m_when)) {
+    switch (DeadlineMarkOf(unpacked(r.datumIg), unpacked(r.idoIg), AlertNow(), m_when)) {
     case DeadlineMark::Overdue:
         return QBrush(kOverdue);
     case DeadlineMark::DueSoon:
@@ -198,7 +327,7 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_ids.size())
         return {};
-    const Row* r = listedAt(index.row());
+    const KeptRow* r = keptRow(index.row());
     if (!r)
         return role == IdRole ? QVariant(idAt(index.row())) : QVariant();
     const int column = index.column();
@@ -231,13 +360,13 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
     case DoneRole:
         return done;
     case RecurringRole:
-        return r->todo.rule.ism_tip.value_or(0) > 0;
+        return r->has(KeptRow::HasIsmTip) && r->ismTip > 0;
     case VeryImportantRole:
-        return !done && r->todo.prioritas == 5;
+        return !done && r->has(KeptRow::HasPrioritas) && r->prioritas == 5;
     case PictureRole:
         return r->picture;
     case AlertPendingRole:
-        return !done && !r->texts.alertNext.isNull();
+        return r->bell;
     default:
         return {};
     }
@@ -270,7 +399,7 @@ QVariant TodoListModel::headerData(int section, Qt::Orientation orientation, int
 void TodoListModel::retranslate()
 {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    m_rows.clear(); // when-texts are in words of the language
+    std::unordered_map<int, Block>().swap(m_blocks); // when-texts are in words of the language
     if (!m_ids.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_ids.size()) - 1, ColumnCount - 1));
 }

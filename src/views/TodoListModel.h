@@ -5,14 +5,19 @@
 #include "model/TodoRecord.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QVector>
+
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 class Database;
 
 // The rows of the list view. Setting a query reads only the ids in list
-// order; a row's fields and texts are read in blocks when the view first
-// asks for them, so a list of 100 000 to-dos costs one id scan.
+// order and the summary; a row's fields and texts are read in blocks when the
+// view first asks for them, and only the blocks around the rows last asked
+// for are kept, so paging through 100 000 to-dos holds a few thousand rows.
 class TodoListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -38,10 +43,17 @@ public:
         AlertPendingRole,  // bool: a bell is shown
     };
 
+    // Rows are read a screen at a time; at most kMaxKeptRows are kept.
+    static constexpr int kBlockRows = 32;
+    static constexpr int kMaxKeptRows = 4096;
+
     explicit TodoListModel(Database& database, QObject* parent = nullptr);
 
-    // Runs the query's id statement and resets the model.
+    // Runs the query's id statement and resets the model. Errors are raised
+    // and leave the model as it was.
     void setQuery(const ListQueryText& query);
+    // The sum of the listed to-dos' lengths in minutes, read with the ids.
+    [[nodiscard]] qint64 listedMinutes() const { return m_minutes; }
     // The "when" filter item decides how far ahead a deadline is marked yellow.
     void setWhenFilter(int when) { m_when = when; }
 
@@ -63,23 +75,63 @@ public:
         QString categoryName;
         ListRowTexts texts;
     };
-    // Null for a row out of range or one deleted since the ids were read.
-    [[nodiscard]] const ListedTodo* listedAt(int row) const;
+    // Nothing for a row out of range or one deleted since the ids were read.
+    [[nodiscard]] std::optional<ListedTodo> listedAt(int row) const;
+    // How many rows are read and kept at the moment.
+    [[nodiscard]] int keptRowCount() const;
 
     // Re-reads the titles in the current language.
     void retranslate();
 
 private:
-    using Row = ListedTodo;
+    // What the list keeps of a read row: the values its cells, hints and the
+    // details bar show, the optional ones flagged in `present`, moments as
+    // numbers (NaN for none), and the texts made once when the row was read.
+    struct KeptRow
+    {
+        enum Field : quint16 {
+            HasLeiras = 1 << 0,
+            HasUgyintezo = 1 << 1,
+            HasTip = 1 << 2,
+            HasPrioritas = 1 << 3,
+            HasDuration = 1 << 4,
+            HasIsmTip = 1 << 5,
+            HasAlertTip = 1 << 6,
+            HasAblakid = 1 << 7,
+        };
+        qint64 id = -1; // -1: deleted since the ids were read
+        qint64 ablakid = 0;
+        QString leiras;
+        QString ugyintezo;
+        QString categoryName;
+        QString mikor;
+        QString idotartam;
+        static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+        double letrehozva = kNone, elintezve = kNone, datumTol = kNone, idoTol = kNone,
+               datumIg = kNone, idoIg = kNone, alertNext = kNone;
+        qint32 tip = 0, prioritas = 0, duration = 0, ismTip = 0, alertTip = 0, picture = -1;
+        quint16 present = 0;
+        bool done = true;
+        bool bell = false; // an alert is pending and the to-do is not done
 
-    void loadBlock(int firstRow) const;
-    [[nodiscard]] QVariant displayData(const Row& r, int column) const;
-    [[nodiscard]] QVariant toolTip(const Row& r, int column) const;
-    [[nodiscard]] QVariant whenCellBackground(const Row& r) const;
+        [[nodiscard]] bool has(Field field) const { return (present & field) != 0; }
+    };
+    using Block = std::vector<KeptRow>;
+
+    [[nodiscard]] const KeptRow* keptRow(int row) const;
+    static void giveBackFreedMemory();
+    [[nodiscard]] Block readBlock(int block) const;
+    void keepBlock(int block, Block rows) const;
+    [[nodiscard]] static KeptRow keep(const TodoRecord& todo, bool done, int picture,
+                                      QString categoryName, ListRowTexts texts);
+    [[nodiscard]] static ListedTodo listed(const KeptRow& row);
+    [[nodiscard]] QVariant displayData(const KeptRow& r, int column) const;
+    [[nodiscard]] QVariant toolTip(const KeptRow& r, int column) const;
+    [[nodiscard]] QVariant whenCellBackground(const KeptRow& r) const;
 
     Database& m_db;
     QVector<qint64> m_ids;
-    QHash<qint64, int> m_rowOfId;
-    mutable QHash<qint64, Row> m_rows;
+    qint64 m_minutes = 0;
+    mutable std::unordered_map<int, Block> m_blocks;
     int m_when = 0;
 };

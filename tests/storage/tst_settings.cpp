@@ -100,6 +100,11 @@ void makeDiaryLackingParts(const TempProgramFolder& folder)
     exec(dm, "DELETE FROM setup WHERE nev = 'mutat_alert_heti'");
     exec(dm, "DROP INDEX idxKategoria");
     exec(dm, "ALTER TABLE todo DROP COLUMN run");
+    // A diary from before the list's searched copies.
+    exec(dm, "DROP TRIGGER trgTodoSearchInsert");
+    exec(dm, "DROP TRIGGER trgTodoSearchUpdate");
+    exec(dm, "DROP TRIGGER trgTodoSearchDelete");
+    exec(dm, "DROP TABLE todo_search");
     dm.closeMain();
 }
 
@@ -374,8 +379,14 @@ private slots:
             dm.Ttodo.open(); // the new field is usable at once
             dm.Ttodo.append();
             dm.Ttodo.setValue("run", "/usr/bin/true");
+            dm.Ttodo.setValue("leiras", "Árvíztűrő");
             dm.Ttodo.post();
             dm.Ttodo.close();
+            // The searched copies are back, kept by their triggers.
+            QSqlQuery copies(dm.DB.connection());
+            QVERIFY(copies.exec("SELECT leiras FROM todo_search"));
+            QVERIFY(copies.next());
+            QCOMPARE(copies.value(0).toString(), QStringLiteral("ÁRVÍZTŰRŐ"));
             QCOMPARE(ReadBool(dm, SettingKey::hint), false);
             QCOMPARE(ReadInt(dm, SettingKey::munkaido_end), 18);
             QCOMPARE(ReadInt(dm, SettingKey::reg_ver), 220);

@@ -2,8 +2,10 @@
 #include "common/Languages.h"
 #include "storage/Query.h"
 #include "storage/TDM.h"
+#include "storage/Transaction.h"
 #include "support/TempProgramFolder.h"
 #include "model/ListQuery.h"
+#include "model/Appointments.h"
 #include "model/TodoCommands.h"
 #include "views/TodoListModel.h"
 
@@ -42,6 +44,19 @@ const Fixture kRows[] = {
     {9, "50% kedvezmény_O'Brien", 3, kToday + 1, 0.0, {}, {}, {}, {}, 5, "", false},
     {10, "ÁRVÍZTŰRŐ tükör", 4, kToday - 1, 0.0, kToday + 3, kEndOfDay, {}, {}, 3, "", true},
 };
+
+// The engine's plan of a statement, one line per step.
+QString planOf(Database& db, const QString& sql, const QVariantMap& params)
+{
+    Query explain(db);
+    explain.setSql(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        explain.setParam(it.key(), it.value());
+    QStringList steps;
+    for (explain.open(); !explain.eof(); explain.next())
+        steps << explain.value("detail").toString();
+    return steps.join(u'\n');
+}
 
 QVariant opt(const std::optional<DateTimeValue>& v)
 {
@@ -271,6 +286,8 @@ private slots:
         QCOMPARE(f.ids(filter).mid(0, 3), (QList<qint64>{2, 4, 6})); // no start date sorts first
     }
 
+    // The summary line comes from the pass that reads the ids: the count of
+    // the listed rows and the lengths summed as SQL's SUM sums them.
     void filterTextAndSummary()
     {
         FixedClock clock(kToday + dtv::encodeTime(10, 0));
@@ -283,13 +300,195 @@ private slots:
         filter.when = ListFilter::MustToday;
         const ListQueryText text = BuildListQueryText(filter, kToday);
         QVERIFY(text.filterText.startsWith(" WHERE "));
-        Query summary(f.dm.DB);
-        summary.setSql(text.summaryStatement());
-        for (auto it = text.params.constBegin(); it != text.params.constEnd(); ++it)
-            summary.setParam(it.key(), it.value());
-        summary.open();
-        QCOMPARE(summary.value("c").toInt(), 2);
-        QCOMPARE(summary.value("d").toInt(), 30); // rows 1 and 2: 10 + 20 minutes
+        TodoListModel model(f.dm.DB);
+        model.setQuery(text);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.listedMinutes(), 30); // rows 1 and 2: 10 + 20 minutes
+
+        // Lengths as a diary may hold them: none, a fraction, a text that
+        // begins with a number, a text that does not.
+        Query odd(f.dm.DB);
+        odd.setSql("UPDATE todo SET duration = CASE id WHEN 1 THEN NULL WHEN 2 THEN 2.5 "
+                   "WHEN 3 THEN '15 perc' WHEN 4 THEN 'sok' WHEN 5 THEN 47.5 ELSE duration END");
+        odd.exec();
+        filter = ListFilter();
+        model.setQuery(BuildListQueryText(filter, kToday));
+        Query sum(f.dm.DB);
+        sum.setSql("SELECT SUM(duration) AS d FROM todo WHERE elintezve IS NULL");
+        sum.open();
+        QCOMPARE(sum.value("d").toDouble(), 315.0); // 2.5 + 15 + 0 + 47.5 + 60 + 90 + 100
+        QCOMPARE(model.listedMinutes(), 315);
+    }
+
+    // How the engine runs each list statement on a diary without statistics,
+    // as every diary in use is. The default order reads idxListByDeadline
+    // alone and sorts nothing, whatever the filters; a text filter reads the
+    // copies, never folds a row's text, and when it reads the index it reads
+    // it alone. The other orders never walk that index with a table lookup
+    // per row, which is slower than their sort (it made the week filters
+    // slower once), and neither does the day and week views' statement.
+    void statementPlans_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("showPending");
+        QTest::addColumn<bool>("showDone");
+        QTest::addColumn<int>("when");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("category");
+        const int deadline = ListFilter::ByDeadline;
+        QTest::newRow("default") << deadline << true << false << 0 << "" << qint64(-1);
+        QTest::newRow("done shown too") << deadline << true << true << 0 << "" << qint64(-1);
+        QTest::newRow("done only") << deadline << false << true << 0 << "" << qint64(-1);
+        QTest::newRow("description") << deadline << true << false << 0 << "ás" << qint64(-1);
+        QTest::newRow("description, done too")
+            << deadline << true << true << 0 << "ás" << qint64(-1);
+        QTest::newRow("category") << deadline << true << false << 0 << "" << qint64(1);
+        for (int when = ListFilter::CanToday; when <= ListFilter::MustThisWeek; ++when)
+            QTest::addRow("when item %d", when)
+                << deadline << true << true << when << "" << qint64(-1);
+        for (int order :
+             {int(ListFilter::ByStart), int(ListFilter::ByAlert), int(ListFilter::ByCreation)}) {
+            QTest::addRow("order %d, pending", order)
+                << order << true << false << 0 << "" << qint64(-1);
+            QTest::addRow("order %d, all", order) << order << true << true << 0 << "" << qint64(-1);
+            QTest::addRow("order %d, this week, description", order)
+                << order << true << false << int(ListFilter::CanThisWeek) << "ás" << qint64(-1);
+        }
+    }
+
+    void statementPlans()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, showPending);
+        QFETCH(bool, showDone);
+        QFETCH(int, when);
+        QFETCH(QString, text);
+        QFETCH(qint64, category);
+        ListFixture f;
+        ListFilter filter;
+        filter.order = order;
+        filter.showPending = showPending;
+        filter.showDone = showDone;
+        filter.when = when;
+        filter.leiras = text;
+        filter.categoryId = category;
+        const ListQueryText query = BuildListQueryText(filter, kToday);
+        const QString ids = planOf(f.dm.DB, query.idStatement(), query.params);
+        const bool readsIndex = ids.contains("idxListByDeadline");
+        if (readsIndex)
+            QVERIFY2(ids.contains("COVERING INDEX idxListByDeadline"), qPrintable(ids));
+        if (order == ListFilter::ByDeadline && text.isEmpty()) {
+            QVERIFY2(readsIndex && !ids.contains("TEMP B-TREE"), qPrintable(ids));
+            // The printed list reads its rows in the same order without sorting them.
+            const QString rows = planOf(f.dm.DB, query.statement(), query.params);
+            QVERIFY2(rows.contains("idxListByDeadline") && !rows.contains("TEMP B-TREE"),
+                     qPrintable(rows));
+        }
+        if (order != ListFilter::ByDeadline)
+            QVERIFY2(!readsIndex, qPrintable(ids));
+        QCOMPARE(ids.contains("SCAN todo_search"), !text.isEmpty());
+        QVERIFY(!query.idStatement().contains("UPPER", Qt::CaseInsensitive));
+
+        AppointmentOptions week;
+        week.filter = filter;
+        const AppointmentsStatement appointments =
+            BuildAppointmentsStatement(dtv::toDate(kToday), dtv::toDate(kToday + 6), week);
+        const QString weekPlan = planOf(f.dm.DB, appointments.sql, appointments.params);
+        QVERIFY2(!weekPlan.contains("idxListByDeadline"), qPrintable(weekPlan));
+    }
+
+    // The list keeps its rows packed; what it hands out of a row must be the
+    // stored to-do, as far as the list reads it, nulls and odd values included.
+    void listedRowsAreTheStoredToDos()
+    {
+        FixedClock clock(kToday + dtv::encodeTime(10, 0));
+        ListFixture f;
+        Query insert(f.dm.DB);
+        insert.setSql("INSERT INTO todo (id) VALUES (11)"); // every field null
+        insert.exec();
+        insert.setSql(
+            "INSERT INTO todo (id, leiras, ugyintezo, tip, prioritas, duration, ism_tip, "
+            "alert_tip, ablakid, letrehozva) VALUES (12, '', NULL, 99, 7, -5, 3, 2, 77, 'x')");
+        insert.exec();
+        TodoListModel model(f.dm.DB);
+        ListFilter all;
+        all.showDone = true;
+        model.setQuery(BuildListQueryText(all, kToday));
+        QCOMPARE(model.rowCount(), 12);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const auto listed = model.listedAt(row);
+            QVERIFY(listed);
+            const std::optional<TodoRecord> stored = FindTodo(f.dm, model.idAt(row));
+            QVERIFY(stored);
+            const TodoRecord& a = listed->todo;
+            const TodoRecord& b = *stored;
+            QCOMPARE(a.id, b.id);
+            QCOMPARE(a.leiras, b.leiras);
+            QCOMPARE(a.ugyintezo, b.ugyintezo);
+            QVERIFY(a.tip == b.tip);
+            QCOMPARE(a.prioritas, b.prioritas);
+            QCOMPARE(a.duration, b.duration);
+            QCOMPARE(a.rule.ism_tip, b.rule.ism_tip);
+            QCOMPARE(a.alert_tip, b.alert_tip);
+            QCOMPARE(a.ablakid, b.ablakid);
+            for (auto field : {&TodoRecord::letrehozva, &TodoRecord::elintezve,
+                               &TodoRecord::datum_tol, &TodoRecord::ido_tol, &TodoRecord::datum_ig,
+                               &TodoRecord::ido_ig, &TodoRecord::alert_next})
+                QCOMPARE(a.*field, b.*field);
+            QCOMPARE(listed->done, b.elintezve.has_value());
+        }
+        const auto odd = model.listedAt(model.rowOfId(12));
+        QVERIFY(odd->todo.leiras.has_value() && odd->todo.leiras->isEmpty());
+        QVERIFY(!odd->todo.ugyintezo.has_value());
+        QVERIFY(!model.listedAt(model.rowOfId(11))->todo.tip.has_value());
+        QVERIFY(!model.listedAt(model.rowCount()));
+    }
+
+    // Paging through a list longer than the rows the model keeps: never more
+    // are read at once, every row shows its own text when asked again after
+    // its block was dropped, a row deleted since the ids were read shows
+    // empty, and a new query lets go of every kept row.
+    void keptRowsStayBounded()
+    {
+        TempProgramFolder folder;
+        TDM dm;
+        dm.openMain(folder.path());
+        const int total = TodoListModel::kMaxKeptRows + 3 * TodoListModel::kBlockRows + 5;
+        {
+            Transaction transaction(dm.DB);
+            Query insert(dm.DB);
+            insert.setSql("INSERT INTO todo (id, leiras, tip) VALUES (:id, :l, 5)");
+            for (int id = 1; id <= total; ++id) {
+                insert.setParam("id", id);
+                insert.setParam("l", QStringLiteral("teendő %1").arg(id));
+                insert.exec();
+            }
+            transaction.commit();
+        }
+        TodoListModel model(dm.DB);
+        model.setQuery(BuildListQueryText(ListFilter(), kToday));
+        QCOMPARE(model.rowCount(), total);
+        const auto description = [&model](int row) {
+            return model.data(model.index(row, TodoListModel::ColDescription), Qt::DisplayRole)
+                .toString();
+        };
+        for (int row = 0; row < total; ++row) {
+            QCOMPARE(description(row), QStringLiteral("teendő %1").arg(model.idAt(row)));
+            QVERIFY(model.keptRowCount() <= TodoListModel::kMaxKeptRows);
+        }
+        // The first block was dropped on the way down: it is read afresh,
+        // without the row deleted in the meantime.
+        Query remove(dm.DB);
+        remove.setSql("DELETE FROM todo WHERE id = :id");
+        remove.setParam("id", model.idAt(1));
+        remove.exec();
+        QCOMPARE(description(0), QStringLiteral("teendő %1").arg(model.idAt(0)));
+        QCOMPARE(description(1), QString());
+        QVERIFY(!model.listedAt(1));
+
+        model.setQuery(BuildListQueryText(ListFilter(), kToday));
+        QCOMPARE(model.keptRowCount(), 0);
+        QCOMPARE(model.rowCount(), total - 1);
     }
 
     void modelRowsColoursAndMarks()
