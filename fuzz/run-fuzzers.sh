@@ -9,7 +9,7 @@ set -uo pipefail
 build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
-programs=(fuzz_wav fuzz_language fuzz_urldecode fuzz_programcommand fuzz_zirpalink)
+programs=(fuzz_wav fuzz_language fuzz_urldecode fuzz_programcommand fuzz_zirpalink fuzz_icsimport)
 
 failed=()
 summary=()

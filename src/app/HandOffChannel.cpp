@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +22,16 @@
 namespace {
 
 constexpr char kAck = '\x06';
+// Separates the arguments of a request: no argument can hold it.
+constexpr QChar kArgumentSeparator = QChar(0);
+constexpr char kRequestProperty[] = "zirpaRequest";
+
+QByteArray frameOf(const QByteArray& payload)
+{
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << qint32(payload.size());
+    return frame + payload;
+}
 
 // Raised before the interface language is known, hence in English and Hungarian.
 ZirpaError unsafeFolderError(const QString& folder)
@@ -112,6 +123,37 @@ bool HandOffChannel::sendToRunningCopy(const QString& commandLineText, int timeo
     return acknowledged;
 }
 
+std::optional<HandOffReply> HandOffChannel::sendRequestToRunningCopy(const QStringList& arguments,
+                                                                     int connectTimeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_path);
+    if (!socket.waitForConnected(connectTimeoutMs) || !peerIsSameUser(socket.socketDescriptor()))
+        return std::nullopt;
+    socket.write(frameOf(
+        (QLatin1StringView(kRequestMarker) + arguments.join(kArgumentSeparator)).toUtf8()));
+    // The work may take a while, or wait for the user's answer to a question:
+    // the wait lasts as long as the running copy keeps the connection.
+    QByteArray answer;
+    qint32 size = -1;
+    while (socket.state() == QLocalSocket::ConnectedState || socket.bytesAvailable() > 0) {
+        socket.waitForReadyRead(1000);
+        answer += socket.readAll();
+        if (size < 0 && answer.size() >= qint64(sizeof(qint32)))
+            QDataStream(answer.left(sizeof(qint32))) >> size;
+        if (size < 0 || size > kMaxTextBytes * 16)
+            continue;
+        if (answer.size() < qint64(sizeof(qint32)) + size)
+            continue;
+        const QStringList parts = QString::fromUtf8(answer.mid(sizeof(qint32), size))
+                                      .split(kArgumentSeparator);
+        if (parts.size() != 3)
+            return std::nullopt;
+        return HandOffReply{parts.at(0).toInt(), parts.at(1), parts.at(2)};
+    }
+    return std::nullopt;
+}
+
 bool HandOffChannel::listen(const std::function<bool()>& diaryInUseElsewhere)
 {
     // Qt puts a listening socket in place by renaming, which would silently
@@ -171,6 +213,8 @@ void HandOffChannel::acceptConnection()
         connect(socket, &QObject::destroyed, this,
                 [this, socket] { m_connections.removeOne(socket); });
         QTimer::singleShot(kIdleTimeoutMs, socket, [socket] {
+            if (socket->property(kRequestProperty).toBool())
+                return; // being carried out: it ends with its answer
             socket->abort();
             socket->deleteLater();
         });
@@ -196,6 +240,10 @@ void HandOffChannel::readHandOff(QLocalSocket* socket)
     const QString text = QString::fromUtf8(socket->read(size));
     // One hand-off per connection; the slot is free again once the ack is out.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    if (text.startsWith(QLatin1StringView(kRequestMarker))) {
+        takeRequest(socket, text.mid(int(sizeof(kRequestMarker) - 1)).split(kArgumentSeparator));
+        return;
+    }
     socket->write(&kAck, 1);
     socket->flush();
     socket->disconnectFromServer();
@@ -214,6 +262,43 @@ void HandOffChannel::deliver(const QString& text)
         this, [this, text] { emit handOffReceived(text); }, Qt::QueuedConnection);
 }
 
+void HandOffChannel::takeRequest(QLocalSocket* socket, const QStringList& arguments)
+{
+    // Out of the connections a flood may push out: the later start waits for it.
+    socket->setProperty(kRequestProperty, true);
+    m_connections.removeOne(socket);
+    if (m_holding) {
+        m_heldRequests.append({socket, arguments});
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_heldRequests.removeIf([socket](const auto& held) { return held.first == socket; });
+        });
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, socket = QPointer<QLocalSocket>(socket), arguments] {
+            if (socket)
+                answerRequest(socket, arguments);
+        },
+        Qt::QueuedConnection);
+}
+
+void HandOffChannel::answerRequest(QLocalSocket* socket, const QStringList& arguments)
+{
+    const Reply reply = [socket = QPointer<QLocalSocket>(socket)](const HandOffReply& answer) {
+        if (!socket)
+            return; // the later start gave up meanwhile
+        const QString payload = QString::number(answer.exitCode) + kArgumentSeparator +
+                                answer.output + kArgumentSeparator + answer.errors;
+        socket->write(frameOf(payload.toUtf8()));
+        socket->flush();
+        socket->disconnectFromServer();
+    };
+    if (requestHandler)
+        requestHandler(arguments, reply);
+    else
+        reply({3, {}, {}});
+}
+
 void HandOffChannel::holdHandOffs()
 {
     m_holding = true;
@@ -225,4 +310,7 @@ void HandOffChannel::releaseHeldHandOffs()
     const QStringList held = std::exchange(m_held, {});
     for (const QString& text : held)
         deliver(text);
+    const auto requests = std::exchange(m_heldRequests, {});
+    for (const auto& [socket, arguments] : requests)
+        takeRequest(socket, arguments);
 }

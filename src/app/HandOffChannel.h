@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -12,6 +13,18 @@ class QLocalSocket;
 // The fixed marker in front of every hand-off text: 15 printable ASCII characters.
 inline constexpr char kHandOffMarker[] = "ZIRPA-HANDOFF:1";
 static_assert(sizeof(kHandOffMarker) - 1 == 15);
+// The marker of a request that wants an answer: an argument list to carry out.
+inline constexpr char kRequestMarker[] = "ZIRPA-REQUEST:1";
+static_assert(sizeof(kRequestMarker) - 1 == sizeof(kHandOffMarker) - 1);
+
+// What the running copy answers a request with: the exit code and the texts
+// the later start prints on standard output and standard error.
+struct HandOffReply
+{
+    int exitCode = 0;
+    QString output;
+    QString errors;
+};
 
 // The channel between the running copy and a later start: a local socket in
 // the user's runtime folder, open to the same user only. A later start sends
@@ -40,6 +53,16 @@ public:
     // (it is told nothing).
     [[nodiscard]] bool sendToRunningCopy(const QString& commandLineText,
                                          int timeoutMs = 3000) const;
+
+    // Later start: hands an argument list to a running copy and waits, as long
+    // as the copy is connected, for its answer; nothing when none answers.
+    [[nodiscard]] std::optional<HandOffReply> sendRequestToRunningCopy(
+        const QStringList& arguments, int connectTimeoutMs = 3000) const;
+    // First copy: carries out a request and gives its answer through the
+    // function it is handed, at once or later (a change may have to wait for
+    // the settings dialog); run from the event loop, after the start.
+    using Reply = std::function<void(const HandOffReply&)>;
+    std::function<void(const QStringList& arguments, const Reply& reply)> requestHandler;
 
     // First copy: listens until destroyed. A socket file is taken over only
     // when connecting is refused outright (nobody listens) and the diary is not
@@ -74,6 +97,9 @@ private:
     // Emits from the event loop, never from inside the socket's own signal:
     // a receiver that opens a modal box must not outlive the socket.
     void deliver(const QString& text);
+    // A request keeps its connection open until the answer is written back.
+    void takeRequest(QLocalSocket* socket, const QStringList& arguments);
+    void answerRequest(QLocalSocket* socket, const QStringList& arguments);
     [[nodiscard]] static bool peerIsSameUser(qintptr socketDescriptor);
 
     QString m_path;
@@ -81,4 +107,5 @@ private:
     QList<QLocalSocket*> m_connections; // oldest first
     bool m_holding = false;
     QStringList m_held;
+    QList<std::pair<QLocalSocket*, QStringList>> m_heldRequests;
 };

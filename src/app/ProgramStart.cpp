@@ -3,25 +3,37 @@
 #include "app/HandOffChannel.h"
 #include "app/TForm1.h"
 #include "app/TerminationWatcher.h"
+#include "common/Languages.h"
 #include "common/ProgramPaths.h"
+#include "common/TextConstants.h"
 #include "common/ZirpaError.h"
 #include "common/ui/MessageBoxes.h"
 #include "common/ui/Pictures.h"
 #include "dialogs/MissedAlertsWindow.h"
 #include "dialogs/TFalert.h"
 #include "dialogs/TFtodo_varazslo.h"
+#include "integration/CalendarFileCommand.h"
 #include "integration/DesktopNotifier.h"
 #include "integration/ResumeWatcher.h"
 #include "storage/Database.h"
+#include "storage/SchemaUpgrade.h"
+#include "storage/Settings.h"
 #include "storage/TDM.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace {
 
-enum ExitCode { kExitOk = 0, kExitNoDiary = 1, kExitDiaryUnusable = 2, kExitNoChannel = 3 };
+enum ExitCode {
+    kExitOk = 0,
+    kExitNoDiary = 1,
+    kExitDiaryUnusable = 2,
+    kExitNoChannel = 3,
+    kExitUsage = 4
+};
 
 constexpr char kNoAnswerText[] =
     "Zirpa is already running, but it did not answer. Try again in a moment.\n"
@@ -32,6 +44,50 @@ constexpr char kNoAnswerText[] =
 void showUnusableDiary(const ZirpaError& error)
 {
     ShowErrorBox(QString::fromUtf8(kMissingDiaryText) + QStringLiteral("\n\n") + error.message());
+}
+
+int printed(const HandOffReply& outcome)
+{
+    if (!outcome.output.isEmpty())
+        QTextStream(stdout) << outcome.output << Qt::endl;
+    if (!outcome.errors.isEmpty())
+        QTextStream(stderr) << outcome.errors << Qt::endl;
+    return outcome.exitCode;
+}
+
+// The iCalendar request on the diary, by this start itself: no window, no
+// hand-off channel; to-dos the diary already has are left as they are, as
+// there is nobody to ask.
+HandOffReply runCalendarFileRequestHere(const QString& folder, const CalendarFileRequest& request)
+{
+    if (Database::isLockedElsewhere(folder + QStringLiteral("zirpa.abs")))
+        return {kExitNoChannel, {}, QString::fromUtf8(kNoAnswerText)};
+    TDM dm;
+    try {
+        dm.openMain(folder);
+        Languages::instance().scanFolder(folder);
+        Languages::instance().setLanguage(ReadInt(dm, SettingKey::lang));
+        if (ReadInt(dm, SettingKey::reg_ver) < kDiaryVersion)
+            return {kExitDiaryUnusable, {}, ConstText(u"SXZirpaCalendarFileOldDiary")};
+    } catch (const ZirpaError& error) {
+        return {kExitDiaryUnusable, {},
+                QString::fromUtf8(kMissingDiaryText) + QStringLiteral("\n\n") + error.message()};
+    }
+    const CalendarFileOutcome outcome = RunCalendarFileRequest(dm, request);
+    return {outcome.exitCode, outcome.output, outcome.errors};
+}
+
+// "-export-ics FILE" and "-import-ics FILE": the running copy does the work
+// when there is one, this start otherwise; the outcome is printed and is the
+// exit code, for scripts.
+int runCalendarFileCommand(const HandOffChannel& channel, const QString& folder,
+                           const CalendarFileRequest& request)
+{
+    if (!request.error.isEmpty())
+        return printed({kExitUsage, {}, request.error});
+    if (const std::optional<HandOffReply> reply = channel.sendRequestToRunningCopy(request.arguments()))
+        return printed(*reply);
+    return printed(runCalendarFileRequestHere(folder, request));
 }
 
 } // namespace
@@ -70,6 +126,10 @@ int RunZirpa(QApplication& app)
         return kExitNoChannel;
     }
     HandOffChannel channel(socketPath);
+    const CalendarFileRequest calendarFile =
+        ReadCalendarFileRequest(QCoreApplication::arguments().mid(1));
+    if (calendarFile.isRequest())
+        return runCalendarFileCommand(channel, folder, calendarFile);
     const QString commandLine = CommandLineText();
     if (channel.sendToRunningCopy(commandLine))
         return kExitOk;
@@ -117,6 +177,9 @@ int RunZirpa(QApplication& app)
     form.runStartSequence();
 
     QObject::connect(&channel, &HandOffChannel::handOffReceived, &form, &TForm1::receiveHandOff);
+    channel.requestHandler = [&form](const QStringList& arguments, const HandOffChannel::Reply& reply) {
+        form.receiveRequest(arguments, reply);
+    };
     channel.releaseHeldHandOffs();
     QObject::connect(&form, &TForm1::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -30,7 +30,9 @@
 #include "views/ListView.h"
 #include "views/TodoListModel.h"
 #include "views/ViewPopupMenu.h"
+#include "dialogs/CalendarFileDialogs.h"
 #include "dialogs/HolidayCalendarMarks.h"
+#include "integration/CalendarFileCommand.h"
 #include "model/Alerts.h"
 #include "model/ApplicationLog.h"
 #include "model/GridWriteBack.h"
@@ -164,6 +166,9 @@ TForm1::TForm1(TDM& dm, QString programFolder, QWidget* parent)
     connect(PMnapi->Figyelmeztetskikapcsolsa1, &QAction::triggered, this,
             &TForm1::switchAlertOffFromMenu);
     connect(PMnapi->rls1, &QAction::triggered, this, &TForm1::SBtorolClick);
+    connect(PMnapi->exportCalendarFile, &QAction::triggered, this,
+            [this] { exportCalendarFile(true); });
+    connect(PMnapi->importCalendarFile, &QAction::triggered, this, &TForm1::importCalendarFile);
     filterPanel->setViewPage(PCnezet->currentIndex());
     connect(JvSplitter1, &QSplitter::splitterMoved, this, &TForm1::JvSplitter1Moved);
     connect(&Languages::instance(), &Languages::languageChanged, this, &TForm1::retranslate);
@@ -395,6 +400,7 @@ void TForm1::showViewMenu(const QPoint& globalPosition)
         target.kind = row->todo.kindValue();
     }
     PMnapi->showItems(VisibleViewMenuItems(target));
+    PMnapi->showCalendarFileItems(!target.calendarView);
     PMnapi->popup(globalPosition);
 }
 
@@ -680,10 +686,7 @@ void TForm1::ApplySavedSettings()
     // An autostart entry that cannot be written is reported; the rest goes on.
     RunShowingErrors([this] { ApplyAutorun(ReadBool(m_dm, SettingKey::autorun)); });
     RunShowingErrors([this] {
-        const qint64 category = filterPanel->LBszur_kategoria->currentRow() > 0
-                                    ? filterPanel->FilterCategoryId()
-                                    : -1;
-        filterPanel->FillCategoryFilter(category);
+        refillCategoryFilter();
         calendarView->ApplyWorkingHours();
     });
     RefreshCurrentView();
@@ -796,6 +799,65 @@ void TForm1::uri1UriCall(const ParsedLink& link)
     if (isVisible() && !m_hiddenInTray)
         RefreshCurrentView();
     ShowInfoBox(ConstText(u"SXZirpaImportDone"));
+}
+
+void TForm1::receiveRequest(const QStringList& arguments,
+                            const std::function<void(const HandOffReply&)>& reply)
+{
+    const CalendarFileRequest request = ReadCalendarFileRequest(arguments);
+    m_dm.writers.run([this, request, reply] {
+        CalendarFileOutcome outcome;
+        try {
+            outcome = RunCalendarFileRequest(m_dm, request, [](const IcsExistingTodo& existing) {
+                return AskYesNo(IcsUpdateQuestion(existing));
+            });
+        } catch (const ZirpaError& error) {
+            outcome = {1, {}, error.message()};
+        }
+        if (request.kind == CalendarFileRequest::Kind::Import && outcome.exitCode == 0)
+            RunShowingErrors([this] { afterImport(); });
+        reply({outcome.exitCode, outcome.output, outcome.errors});
+    });
+}
+
+void TForm1::exportCalendarFile(bool listedOnly)
+{
+    RunShowingErrors([this, listedOnly] {
+        QList<qint64> ids;
+        if (listedOnly) {
+            ids = ListedTodoIds(m_dm, listView->listQuery());
+            if (ids.isEmpty())
+                return; // an empty list has nothing to export (no ids would mean all)
+        }
+        ExportCalendarFileWithDialogs(this, m_dm, ids);
+    });
+}
+
+void TForm1::importCalendarFile()
+{
+    // An import writes: it waits for a long transaction like every writer.
+    m_dm.writers.run([this] {
+        RunShowingErrors([this] {
+            if (ImportCalendarFileWithDialogs(this, m_dm))
+                afterImport();
+        });
+    });
+}
+
+void TForm1::afterImport()
+{
+    RefreshNextAlert();
+    refillCategoryFilter(); // an import may have brought new categories
+    if (isVisible() && !m_hiddenInTray)
+        RefreshCurrentView();
+}
+
+void TForm1::refillCategoryFilter()
+{
+    const qint64 category = filterPanel->LBszur_kategoria->currentRow() > 0
+                                ? filterPanel->FilterCategoryId()
+                                : -1;
+    filterPanel->FillCategoryFilter(category);
 }
 
 void TForm1::endSession()

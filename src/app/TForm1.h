@@ -2,6 +2,7 @@
 
 #include "common/DateTimeValue.h"
 #include "dialogs/TFtodo_varazslo.h"
+#include "app/HandOffChannel.h"
 #include "integration/TFrissit.h"
 #include "integration/TSajatAppMon.h"
 #include "integration/Turi.h"
@@ -111,6 +112,10 @@ public:
     void receiveHandOff(const QString& text);
     // A zirpa: link's to-do: checked, imported once, and the outcome shown.
     void uri1UriCall(const ParsedLink& link);
+    // A later start's request (an iCalendar export or import): carried out,
+    // after a long transaction when it writes, and answered through reply.
+    void receiveRequest(const QStringList& arguments,
+                        const std::function<void(const HandOffReply&)>& reply);
     // Another program's window started or closed: logged as a done to-do.
     void SajatAppMon1AppChange(const QString& uzenet, const QString& title, qint64 ablakid);
     // The application log on when setting applog is and the desktop allows it.
@@ -145,6 +150,8 @@ public:
     QAction* Megjelents1 = nullptr;
     QAction* jteend1 = nullptr;
     QAction* aktulisdtumsidbell1 = nullptr;
+    QAction* trayExportCalendarFile = nullptr; // every to-do
+    QAction* trayImportCalendarFile = nullptr;
     QAction* Sg1 = nullptr;
     QAction* Kilps1 = nullptr;
     QTimer* TIMido = nullptr;
@@ -180,6 +187,13 @@ private:
     void JvSplitter1Moved();
     void closeDatabase() noexcept;
     [[nodiscard]] bool listPageActive() const;
+    // The category filter read again, keeping the chosen category.
+    void refillCategoryFilter();
+    // The listed to-dos (or all of them) to an iCalendar file; a file into the diary.
+    void exportCalendarFile(bool listedOnly);
+    void importCalendarFile();
+    // After an iCalendar import: the next alert, the category filter, the view.
+    void afterImport();
     // The update check of the start: true when the program ends for a download.
     bool checkForUpdate();
     // The active page changed: the filter groups, the grid's page, the buttons

@@ -187,6 +187,8 @@ void TForm1::buildTray()
     Megjelents1 = item("Megjelents1");
     jteend1 = item("jteend1");
     aktulisdtumsidbell1 = item("aktulisdtumsidbell1");
+    trayExportCalendarFile = item("trayExportCalendarFile");
+    trayImportCalendarFile = item("trayImportCalendarFile");
     Sg1 = item("Sg1");
     PMtray->addSeparator()->setObjectName(QStringLiteral("N1"));
     Kilps1 = item("Kilps1");
@@ -197,6 +199,8 @@ void TForm1::buildTray()
     connect(Megjelents1, &QAction::triggered, this, &TForm1::restoreFromTray);
     connect(aktulisdtumsidbell1, &QAction::triggered, this, [] { OpenDateTimeSettings(); });
     connect(Sg1, &QAction::triggered, this, [] { ShowHelp(); });
+    connect(trayExportCalendarFile, &QAction::triggered, this, [this] { exportCalendarFile(false); });
+    connect(trayImportCalendarFile, &QAction::triggered, this, &TForm1::importCalendarFile);
     connect(Kilps1, &QAction::triggered, this, &QWidget::close);
 
     JvTrayIcon1 = new QSystemTrayIcon(Pictures::programIcon(), this);
@@ -278,6 +282,8 @@ void TForm1::retranslate()
         textOf("aktulisdtumsidbell1.Caption", "Aktuális dátum és idő beállítása"));
     aktulisdtumsidbell1->setToolTip(
         textOf("aktulisdtumsidbell1.Hint", "a Windows gépóra módosítása"));
+    trayExportCalendarFile->setText(ConstText(u"SXZirpaCalendarFileExportMenu"));
+    trayImportCalendarFile->setText(ConstText(u"SXZirpaCalendarFileImportMenu"));
     Sg1->setText(textOf("Sg1.Caption", "Súgó"));
     Sg1->setToolTip(textOf("Sg1.Hint", "használati útmutató"));
     Kilps1->setText(textOf("Kilps1.Caption", "Kilépés"));

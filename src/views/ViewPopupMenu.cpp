@@ -1,6 +1,7 @@
 #include "views/ViewPopupMenu.h"
 
 #include "common/Languages.h"
+#include "common/TextConstants.h"
 #include "common/ui/Pictures.h"
 #include "views/FilterPanel.h"
 
@@ -126,7 +127,17 @@ ViewPopupMenu::ViewPopupMenu(FilterPanel& filters, QWidget* parent)
     Beoszts1->setIcon(QIcon(Pictures::small(Pictures::kTimeScale)));
     m_timeScaleItem = Beoszts1->menuAction();
     buildTimeScale();
+    m_calendarFileSeparator = addSeparator();
+    exportCalendarFile = item(this, "exportCalendarFile", -1);
+    importCalendarFile = item(this, "importCalendarFile", -1);
     retranslate();
+}
+
+void ViewPopupMenu::showCalendarFileItems(bool shown)
+{
+    m_calendarFileSeparator->setVisible(shown);
+    exportCalendarFile->setVisible(shown);
+    importCalendarFile->setVisible(shown);
 }
 
 void ViewPopupMenu::buildAlertPresets()
@@ -199,6 +210,8 @@ void ViewPopupMenu::retranslate()
         textOf("Figyelmeztetskikapcsolsa1.Caption", "Figyelmeztetés kikapcsolása"));
     rls1->setText(textOf("rls1.Caption", "Törlés"));
     Beoszts1->setTitle(textOf("Beoszts1.Caption", "Beosztás"));
+    exportCalendarFile->setText(ConstText(u"SXZirpaCalendarFileExportMenu"));
+    importCalendarFile->setText(ConstText(u"SXZirpaCalendarFileImportMenu"));
     for (int i = 0; i < m_presetGroups.size(); ++i) {
         const PresetGroup& group = kPresetGroups[i];
         m_presetGroups[i]->setTitle(captionOf(group.name, QString::fromUtf8(group.caption)));

@@ -26,8 +26,13 @@ public:
     QAction* Figyelmeztetskikapcsolsa1 = nullptr;
     QAction* rls1 = nullptr;
     QMenu* Beoszts1 = nullptr;
+    // The list's iCalendar commands: the listed to-dos out, a file in.
+    QAction* exportCalendarFile = nullptr;
+    QAction* importCalendarFile = nullptr;
 
     void showItems(const ViewMenuItems& items);
+    // The iCalendar commands belong to the list only.
+    void showCalendarFileItems(bool shown);
     void retranslate();
 
 signals:
@@ -42,6 +47,7 @@ private:
     QAction* m_alertOnItem = nullptr;
     QAction* m_separator = nullptr;
     QAction* m_timeScaleItem = nullptr;
+    QAction* m_calendarFileSeparator = nullptr;
     QList<QMenu*> m_presetGroups;
     QList<QAction*> m_presetItems;
     QList<QAction*> m_timeScaleItems;

@@ -550,6 +550,86 @@ private slots:
         QCOMPARE(zirpa.state(), QProcess::Running);
     }
 
+    // The iCalendar switches print their outcome and end with its code, done by
+    // the running copy (which holds the diary, so no one else could) or, with
+    // none running, by the start itself.
+    void calendarFileSwitchesAnswerOnTheCommandLine_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("errors");
+        for (const bool running : {false, true}) {
+            const QByteArray where = running ? ", by the running copy" : ", by the start itself";
+            QTest::newRow("export" + where) << running << QStringList{"-export-ics", "out.ics"} << 0
+                                            << "teendő került a naptárfájlba" << "";
+            QTest::newRow("import" + where)
+                << running << QStringList{"-import-ics", "in.ics"} << 0
+                << "Importálva: 1 új, 0 felülírt és 0 változatlanul hagyott teendő." << "";
+            QTest::newRow("a missing file" + where)
+                << running << QStringList{"-import-ics", "/nonexistent/x.ics"} << 1 << ""
+                << "/nonexistent/x.ics";
+        }
+        QTest::newRow("a switch without its file")
+            << false << QStringList{"-export-ics"} << 4 << "" << "-export-ics";
+    }
+
+    void calendarFileSwitchesAnswerOnTheCommandLine()
+    {
+        QFETCH(bool, running);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, errors);
+        TempProgramFolder folder;
+        QTemporaryDir runtime;
+        QTemporaryDir work;
+        const QString runtimePath = privateRuntimeFolder(runtime);
+        QFile in(work.filePath("in.ics"));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//x//EN\r\nBEGIN:VTODO\r\n"
+                 "UID:cli-1\r\nDTSTAMP:20261201T080000Z\r\nSUMMARY:Parancssorból\r\n"
+                 "END:VTODO\r\nEND:VCALENDAR\r\n");
+        in.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZIRPA_HOME", folder.path());
+        env.insert("XDG_RUNTIME_DIR", runtimePath);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess copy;
+        auto stop = qScopeGuard([&] {
+            if (copy.state() != QProcess::NotRunning) {
+                ::kill(pid_t(copy.processId()), SIGTERM);
+                copy.waitForFinished(10000);
+            }
+        });
+        if (running) {
+            copy.setProcessEnvironment(env);
+            copy.start(QStringLiteral(ZIRPA_EXECUTABLE), {"-min"});
+            QVERIFY(copy.waitForStarted());
+            HandOffChannel probe(runtimePath + "/zirpa-handoff");
+            QTRY_VERIFY_WITH_TIMEOUT(probe.sendToRunningCopy("-min", 500), 15000);
+        }
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.setWorkingDirectory(work.path());
+        later.start(QStringLiteral(ZIRPA_EXECUTABLE), arguments);
+        QVERIFY(later.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(later.readAllStandardOutput());
+        const QString complaints = QString::fromUtf8(later.readAllStandardError());
+        QVERIFY2(later.exitCode() == exitCode, qPrintable(printed + complaints));
+        QVERIFY2(printed.contains(output), qPrintable(printed));
+        QVERIFY2(errors.isEmpty() ? !complaints.contains(QStringLiteral("Zirpa"))
+                                  : complaints.contains(errors),
+                 qPrintable(complaints));
+        if (arguments.contains("out.ics")) {
+            QFile out(work.filePath("out.ics"));
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QVERIFY(out.readAll().startsWith("BEGIN:VCALENDAR"));
+        }
+        QCOMPARE(copy.state() == QProcess::Running, running);
+    }
+
     void missingDiaryShowsTheFixedText()
     {
         QTemporaryDir folder;

@@ -13,6 +13,7 @@
 #include "support/LanguageRows.h"
 #include "support/TempProgramFolder.h"
 #include "support/TodoRows.h"
+#include "dialogs/CalendarFileDialogs.h"
 #include "dialogs/TFsetup.h"
 #include "views/CalendarView.h"
 #include "views/DetailStatusBar.h"
@@ -23,6 +24,7 @@
 #include "views/TodoListModel.h"
 
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -643,7 +645,8 @@ private slots:
         w.form->RefreshCurrentView();
         QVERIFY(w.form->listView->selectId(logged));
         emit w.form->listView->contextMenuRequested(w.form->mapToGlobal(QPoint(100, 100)));
-        QCOMPARE(shown(), QStringLiteral("rls1"));
+        // The list's menu also carries the iCalendar commands; the grid's does not.
+        QCOMPARE(shown(), QStringLiteral("rls1 exportCalendarFile importCalendarFile"));
         menu->hide();
 
         w.form->PCnezet->setCurrentIndex(2); // the week from Wednesday the 9th
@@ -736,6 +739,55 @@ private slots:
         w.form->SajatAppMon1.notify(TSajatAppMon::WindowDestroyed, 77);
         QCOMPARE(logged(), 2);
         QCOMPARE(w.form->listView->rowCount(), listed + 2);
+    }
+
+    // The listed to-dos go out to a file from the list's menu, every to-do from
+    // the tray's, and a file comes back in with its report.
+    void calendarFileThroughTheMenus()
+    {
+        FixedClock clock(2026, 12, 9, 10, 0);
+        StartedWindow w;
+        w.form->show();
+        QTemporaryDir files;
+        const auto entriesIn = [](const QString& name) {
+            QFile file(name);
+            if (!file.open(QIODevice::ReadOnly))
+                return -1;
+            const QByteArray text = file.readAll();
+            return int(text.count("BEGIN:VEVENT") + text.count("BEGIN:VTODO"));
+        };
+        w.form->filterPanel->CHBszur_elintezve1->click();
+        w.form->filterPanel->CHBszur_elintezve0->click();
+        QCOMPARE(w.form->listView->rowCount(), 2); // the done ones only
+        const QString listed = files.filePath("listed"); // .ics is added
+        w.prompts.prompter.fileNames.enqueue(listed);
+        w.form->PMnapi->exportCalendarFile->trigger();
+        QCOMPARE(entriesIn(listed + ".ics"), 2);
+        QVERIFY(w.prompts.prompter.messages.last().text.startsWith(QStringLiteral("2 teendő")));
+
+        const QString all = files.filePath("all.ics");
+        w.prompts.prompter.fileNames.enqueue(all);
+        w.form->trayExportCalendarFile->trigger();
+        QCOMPARE(entriesIn(all), 8);
+
+        // The two listed ones deleted, then read back in.
+        w.prompts.prompter.answers.enqueue(true);
+        w.form->mindegyiktrlse1->trigger();
+        QCOMPARE(w.form->listView->rowCount(), 0);
+        QString report;
+        QTimer::singleShot(0, w.form.get(), [&report] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<CalendarImportReportWindow*>(window);
+                    shown && shown->isVisible()) {
+                    report = shown->Mjelentes->toPlainText();
+                    shown->reject();
+                }
+            }
+        });
+        w.prompts.prompter.fileNames.enqueue(listed + ".ics");
+        w.form->PMnapi->importCalendarFile->trigger();
+        QVERIFY2(report.startsWith(QStringLiteral("Importálva: 2 új")), qPrintable(report));
+        QCOMPARE(w.form->listView->rowCount(), 2);
     }
 
     void splitterRule()
