@@ -108,11 +108,7 @@ bool HandOffChannel::sendToRunningCopy(const QString& commandLineText, int timeo
         socket.abort();
         return false;
     }
-    const QByteArray text = (QLatin1StringView(kHandOffMarker) + commandLineText).toUtf8();
-    QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << qint32(text.size());
-    frame += text;
-    socket.write(frame);
+    socket.write(frameOf((QLatin1StringView(kHandOffMarker) + commandLineText).toUtf8()));
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
     // The running copy acknowledges once it has the whole text.

@@ -41,9 +41,14 @@ constexpr char kNoAnswerText[] =
 
 // A diary that exists but cannot be used: locked by another process, not a
 // database, or damaged. The box names the reason the engine gave.
+QString unusableDiaryText(const ZirpaError& error)
+{
+    return QString::fromUtf8(kMissingDiaryText) + QStringLiteral("\n\n") + error.message();
+}
+
 void showUnusableDiary(const ZirpaError& error)
 {
-    ShowErrorBox(QString::fromUtf8(kMissingDiaryText) + QStringLiteral("\n\n") + error.message());
+    ShowErrorBox(unusableDiaryText(error));
 }
 
 int printed(const HandOffReply& outcome)
@@ -70,8 +75,7 @@ HandOffReply runCalendarFileRequestHere(const QString& folder, const CalendarFil
         if (ReadInt(dm, SettingKey::reg_ver) < kDiaryVersion)
             return {kExitDiaryUnusable, {}, ConstText(u"SXZirpaCalendarFileOldDiary")};
     } catch (const ZirpaError& error) {
-        return {kExitDiaryUnusable, {},
-                QString::fromUtf8(kMissingDiaryText) + QStringLiteral("\n\n") + error.message()};
+        return {kExitDiaryUnusable, {}, unusableDiaryText(error)};
     }
     const CalendarFileOutcome outcome = RunCalendarFileRequest(dm, request);
     return {outcome.exitCode, outcome.output, outcome.errors};

@@ -808,9 +808,7 @@ void TForm1::receiveRequest(const QStringList& arguments,
     m_dm.writers.run([this, request, reply] {
         CalendarFileOutcome outcome;
         try {
-            outcome = RunCalendarFileRequest(m_dm, request, [](const IcsExistingTodo& existing) {
-                return AskYesNo(IcsUpdateQuestion(existing));
-            });
+            outcome = RunCalendarFileRequest(m_dm, request, &AskToReplaceExisting);
         } catch (const ZirpaError& error) {
             outcome = {1, {}, error.message()};
         }

@@ -36,11 +36,11 @@ public:
         m_dialog.setAutoReset(false);
         m_clock.start();
     }
-    // Asks a question with the progress bar out of its way.
-    bool askAside(const QString& question)
+    // Asks whether to replace a to-do with the progress bar out of the way.
+    bool askAside(const IcsExistingTodo& existing)
     {
         m_dialog.hide();
-        return AskYesNo(question);
+        return AskToReplaceExisting(existing);
     }
     IcsProgress callback()
     {
@@ -65,6 +65,11 @@ QString calendarFolder()
 }
 
 } // namespace
+
+bool AskToReplaceExisting(const IcsExistingTodo& existing)
+{
+    return AskYesNo(IcsUpdateQuestion(existing));
+}
 
 void ExportCalendarFileWithDialogs(QWidget* parent, TDM& dm, const QList<qint64>& ids)
 {
@@ -100,7 +105,7 @@ bool ImportCalendarFileWithDialogs(QWidget* parent, TDM& dm)
         IcsImportOptions options;
         options.progress = progress.callback();
         options.confirmUpdate = [&progress](const IcsExistingTodo& existing) {
-            return progress.askAside(IcsUpdateQuestion(existing));
+            return progress.askAside(existing);
         };
         result = ImportIcsFile(dm, file, options);
     }

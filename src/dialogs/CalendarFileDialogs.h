@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QPlainTextEdit;
+struct IcsExistingTodo;
 class TDM;
 
 // Writes the to-dos with the ids (all of them when empty) to an iCalendar file
@@ -15,6 +16,9 @@ void ExportCalendarFileWithDialogs(QWidget* parent, TDM& dm, const QList<qint64>
 // a question for each to-do the diary already has, and the report at the end;
 // true when the diary changed.
 bool ImportCalendarFileWithDialogs(QWidget* parent, TDM& dm);
+
+// Asks whether a to-do the diary already has takes the file's version.
+[[nodiscard]] bool AskToReplaceExisting(const IcsExistingTodo& existing);
 
 // The import's report: what came in and what could not be kept, to read and copy.
 class CalendarImportReportWindow : public QDialog

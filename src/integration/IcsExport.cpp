@@ -25,45 +25,6 @@
 
 namespace {
 
-// Every column of todo but the sound, which can be large and is not exported.
-const char* const kColumns[] = {"id",
-                                "letrehozva",
-                                "leiras",
-                                "elintezve",
-                                "ugyintezo",
-                                "tip",
-                                "datum_tol",
-                                "ido_tol",
-                                "datum_ig",
-                                "ido_ig",
-                                "prioritas",
-                                "kategoria",
-                                "duration",
-                                "ism_tip",
-                                "ism_ho",
-                                "ism_ho_ig",
-                                "ism_nap",
-                                "ism_nap_ig",
-                                "ism_hetnap",
-                                "ism_hetnap_ig",
-                                "ism_hn1",
-                                "ism_hn2",
-                                "ism_hn3",
-                                "ism_hn4",
-                                "ism_hn5",
-                                "ism_hn6",
-                                "ism_hn7",
-                                "alapjan",
-                                "alert_tip",
-                                "alert_elotte",
-                                "alert_nappalelotte",
-                                "alert_ido",
-                                "alert_next",
-                                "alert_volt",
-                                "run",
-                                "uid",
-                                "ablakid"};
-
 struct Row
 {
     TodoRecord todo;
@@ -72,9 +33,12 @@ struct Row
 
 QString selectStatement()
 {
+    // Every column of todo but the sound, which can be large and is not exported.
     QStringList columns;
-    for (const char* name : kColumns)
-        columns << QStringLiteral("todo.%1 AS %1").arg(QLatin1StringView(name));
+    for (const QString& name : TodoColumnNames()) {
+        if (name != QLatin1StringView("hang"))
+            columns << QStringLiteral("todo.%1 AS %1").arg(name);
+    }
     columns << QStringLiteral("kategoria.nev AS kategoria_nev");
     return QStringLiteral("SELECT %1 FROM todo LEFT JOIN kategoria ON kategoria.id=todo.kategoria "
                           "ORDER BY todo.id")

@@ -37,6 +37,18 @@ const QString& columnName(int column)
     return names[column];
 }
 
+} // namespace
+
+QStringList TodoColumnNames()
+{
+    QStringList names;
+    for (int column = 0; column < ColumnCount; ++column)
+        names << columnName(column);
+    return names;
+}
+
+namespace {
+
 std::optional<QString> optionalText(const QVariant& value)
 {
     return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -50,6 +51,9 @@ struct TodoRecord
     [[nodiscard]] TodoDates dates() const;
     bool operator==(const TodoRecord&) const = default;
 };
+
+// The columns of todo, in the table's order.
+[[nodiscard]] QStringList TodoColumnNames();
 
 // The current row of a cursor over todo, or of a query that selects todo.*.
 // A field the row lacks or cannot convert reads as null.
